@@ -1,0 +1,32 @@
+# The two commands a newcomer needs: `make demo` and `make test`. `make` builds build/vantor.
+BUILD ?= build
+SANBUILD ?= build-san
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all configure test unit-san demo install clean
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+# Every test in the release build (the end-to-end tests drive build/vantor in tmux), then every
+# test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANBUILD) -j $(JOBS)
+	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds the program, writes a synthetic game folder to build/demo and starts the program there.
+demo: all
+	$(BUILD)/vantor-demo-folder $(BUILD)/demo
+	cd $(BUILD)/demo && ../vantor
+
+install: all
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

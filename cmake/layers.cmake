@@ -1,0 +1,17 @@
+# vantor_layer(NAME [DIR folder] [DEPS layer...])
+# One layer is one folder of src/: a static library vantor_NAME of every .cpp in it. Its tests,
+# every .cpp in the folder of the same name under tests/, become the executable NAME_tests.
+set(VANTOR_LAYERS "" CACHE INTERNAL "")
+function(vantor_layer name)
+    cmake_parse_arguments(L "" "DIR" "DEPS" ${ARGN})
+    if(NOT L_DIR)
+        set(L_DIR ${name})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.cpp)
+    add_library(vantor_${name} STATIC ${sources})
+    target_include_directories(vantor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    foreach(dep IN LISTS L_DEPS)
+        target_link_libraries(vantor_${name} PUBLIC vantor_${dep})
+    endforeach()
+    set(VANTOR_LAYERS ${VANTOR_LAYERS} "${name}:${L_DIR}" CACHE INTERNAL "")
+endfunction()

@@ -1,0 +1,25 @@
+#include "app/program.hpp"
+
+#include "shell/main_menu.hpp"
+#include "shell/run_state.hpp"
+#include "shell/selection_screen.hpp"
+#include "shell/slot_catalog.hpp"
+
+namespace vantor {
+
+void runProgram(TextConsole& console, SaveFolder& folder) {
+    RunState state;
+    SlotCatalog catalog;
+    try {
+        catalog = scanSlots(folder);
+    } catch (const FatalError& error) {
+        throw NotInGameFolder(error);
+    }
+    for (;;) {
+        const auto slotText = chooseSavegame(console, folder, catalog);
+        if (!slotText) return;
+        if (runMainMenu(console, folder, *slotText, state) == MenuExit::quit) return;
+    }
+}
+
+}  // namespace vantor

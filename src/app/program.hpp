@@ -1,0 +1,19 @@
+#pragma once
+
+#include "console/fatal_error.hpp"
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+
+namespace vantor {
+
+// Thrown when the savegame folders are not there at start-up: the program was started
+// outside the game's folder.
+struct NotInGameFolder : FatalError {
+    explicit NotInGameFolder(const FatalError& cause) : FatalError(cause) {}
+};
+
+// The whole program from start-up to its end: the slot scan, the selection screen and the
+// main menu, until the user quits. Failures throw FatalError (NotInGameFolder during the scan).
+void runProgram(TextConsole& console, SaveFolder& folder);
+
+}  // namespace vantor

@@ -1,0 +1,7 @@
+#include "baseeditor/base_editor.hpp"
+
+namespace vantor {
+
+void runBaseEditor(TextConsole&, SaveFolder&) {}
+
+}  // namespace vantor

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+
+namespace vantor {
+
+// The base editor of main-menu key "8": runs until the user leaves it, then returns to the
+// main menu.
+void runBaseEditor(TextConsole& console, SaveFolder& folder);
+
+}  // namespace vantor

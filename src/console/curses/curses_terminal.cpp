@@ -1,0 +1,1 @@
+// The ncursesw terminal backend: to be written.

@@ -1,0 +1,37 @@
+#pragma once
+// The in-memory text screen: 25 rows of 80 cells, each a code page 437 byte with its colours.
+
+#include <array>
+#include <cstdint>
+
+namespace vantor {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+
+// PC text palette numbers: foreground 0..15, background 0..7 (4 is red, 1 is blue, 6 brown).
+struct Colours {
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    friend bool operator==(const Colours&, const Colours&) = default;
+};
+
+struct Cell {
+    std::uint8_t glyph = ' ';
+    Colours colours{};
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Screen {
+    std::array<Cell, kRows * kColumns> cells{};
+    int cursorRow = 1;  // 1..25
+    int cursorColumn = 1;  // 1..80
+
+    // The cell at row 1..25, column 1..80; the caller keeps to the screen.
+    Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
+    const Cell& at(int row, int column) const {
+        return cells[(row - 1) * kColumns + (column - 1)];
+    }
+};
+
+}  // namespace vantor

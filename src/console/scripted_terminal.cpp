@@ -1,0 +1,53 @@
+#include "console/scripted_terminal.hpp"
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+
+namespace vantor {
+
+ScriptedTerminal& ScriptedTerminal::type(std::string_view utf8Text) {
+    for (char b : cp437::fromUtf8(utf8Text)) script_.emplace_back(std::string(1, b));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::enter(std::string_view utf8Text) {
+    type(utf8Text);
+    return press(std::string(1, keys::kEnter));
+}
+
+ScriptedTerminal& ScriptedTerminal::press(std::string key) {
+    script_.emplace_back(std::move(key));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::pressExtended(unsigned char scanCode, int times) {
+    for (int i = 0; i < times; ++i) press(keys::extended(scanCode));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::idle(int polls) {
+    for (int i = 0; i < polls; ++i) script_.emplace_back(std::nullopt);
+    return *this;
+}
+
+void ScriptedTerminal::present(const Screen& screen) {
+    shown_ = screen;
+    ++presents_;
+}
+
+std::string ScriptedTerminal::waitKey() {
+    while (!script_.empty() && !script_.front()) script_.pop_front();
+    if (script_.empty()) throw ScriptEnded{};
+    std::string key = std::move(*script_.front());
+    script_.pop_front();
+    return key;
+}
+
+std::string ScriptedTerminal::pollKey() {
+    if (script_.empty()) return {};
+    std::optional<std::string> next = std::move(script_.front());
+    script_.pop_front();
+    return next.value_or(std::string{});
+}
+
+}  // namespace vantor

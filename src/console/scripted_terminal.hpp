@@ -1,0 +1,46 @@
+#pragma once
+// A terminal for tests and the fuzzer: keys come from a script, the screen is kept to be read
+// back. When the script has no key left, waitKey throws ScriptEnded, so no run can hang.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/terminal.hpp"
+
+namespace vantor {
+
+struct ScriptEnded {};
+
+class ScriptedTerminal : public Terminal {
+public:
+    // Each character of the UTF-8 text as one key (turned into code page 437).
+    ScriptedTerminal& type(std::string_view utf8Text);
+    // Text and then Enter.
+    ScriptedTerminal& enter(std::string_view utf8Text);
+    // One key text as the console delivers it (for example keys::extended(keys::kUp)).
+    ScriptedTerminal& press(std::string key);
+    // The extended key with this scan code, `times` times.
+    ScriptedTerminal& pressExtended(unsigned char scanCode, int times = 1);
+    // `polls` calls of pollKey that find no key; waitKey passes over them.
+    ScriptedTerminal& idle(int polls = 1);
+
+    void present(const Screen& screen) override;
+    std::string waitKey() override;
+    std::string pollKey() override;
+    void beep() override { ++beeps_; }
+
+    bool scriptDone() const { return script_.empty(); }
+    int beeps() const { return beeps_; }
+    int presents() const { return presents_; }
+    const Screen& shown() const { return shown_; }
+
+private:
+    std::deque<std::optional<std::string>> script_;
+    Screen shown_{};
+    int beeps_ = 0;
+    int presents_ = 0;
+};
+
+}  // namespace vantor

@@ -1,0 +1,29 @@
+#pragma once
+// The seam between the program and whatever shows its screen and delivers its keys: a real
+// terminal, or a scripted keyboard in tests.
+
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace vantor {
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Shows `screen`. A backend sends only the cells that differ from what it showed last.
+    virtual void present(const Screen& screen) = 0;
+
+    // Waits, without using the processor, for the next key: one code page 437 character, or a
+    // zero byte followed by a scan code for a key without a character. Never returns empty.
+    virtual std::string waitKey() = 0;
+
+    // The next key if one is already pending, else the empty text; never waits.
+    virtual std::string pollKey() = 0;
+
+    // A short tone.
+    virtual void beep() = 0;
+};
+
+}  // namespace vantor

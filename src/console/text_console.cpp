@@ -1,0 +1,150 @@
+#include "console/text_console.hpp"
+
+#include <algorithm>
+
+#include "console/fatal_error.hpp"
+#include "console/keys.hpp"
+#include "console/number_text.hpp"
+
+namespace vantor {
+
+namespace {
+constexpr std::size_t kMaxLineLength = 255;
+constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // one 60 Hz refresh
+}  // namespace
+
+void TextConsole::clearScreen() {
+    screen_.cells.fill(Cell{' ', colours_});
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+}
+
+void TextConsole::moveCursor(int row, int column, std::source_location where) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+        throw FatalError(FatalError::kIllegalPosition, static_cast<int>(where.line()),
+                         "screen position off the screen");
+    }
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
+}
+
+void TextConsole::setColours(int foreground, int background) {
+    colours_ = Colours{static_cast<std::uint8_t>(foreground & 15),
+                       static_cast<std::uint8_t>(background & 7)};
+}
+
+void TextConsole::printText(std::string_view bytes) {
+    if (bytes.size() <= kColumns &&
+        screen_.cursorColumn + static_cast<int>(bytes.size()) - 1 > kColumns) {
+        newLine();
+    }
+    writeBytes(bytes);
+}
+
+void TextConsole::newLine() {
+    screen_.cursorColumn = 1;
+    advanceRow();
+}
+
+void TextConsole::printNumber(double value) { printText(numberText(value) + " "); }
+
+void TextConsole::printLineAt(int row, int column, std::string_view bytes,
+                              std::source_location where) {
+    moveCursor(row, column, where);
+    printText(bytes);
+    newLine();
+}
+
+void TextConsole::writeBytes(std::string_view bytes) {
+    for (char b : bytes) putGlyph(static_cast<unsigned char>(b));
+}
+
+void TextConsole::putGlyph(unsigned char glyph) {
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{glyph, colours_};
+    if (++screen_.cursorColumn > kColumns) newLine();
+}
+
+void TextConsole::advanceRow() {
+    if (screen_.cursorRow < kRows) {
+        ++screen_.cursorRow;
+        return;
+    }
+    std::copy(screen_.cells.begin() + kColumns, screen_.cells.end(), screen_.cells.begin());
+    std::fill(screen_.cells.end() - kColumns, screen_.cells.end(), Cell{' ', colours_});
+}
+
+void TextConsole::eraseLastGlyph() {
+    if (screen_.cursorColumn > 1) {
+        --screen_.cursorColumn;
+    } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorColumn = kColumns;
+    }
+    screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', colours_};
+}
+
+std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
+    writeBytes(prompt);
+    if (askMark) writeBytes("? ");
+    std::string line;
+    for (;;) {
+        const std::string key = waitKey();
+        if (keys::is(key, keys::kEnter)) break;
+        if (keys::is(key, keys::kBackspace) || keys::isExtended(key, keys::kLeft)) {
+            if (!line.empty()) {
+                line.pop_back();
+                eraseLastGlyph();
+            }
+        } else if (keys::is(key, keys::kEscape)) {
+            for (; !line.empty(); line.pop_back()) eraseLastGlyph();
+        } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+                   line.size() < kMaxLineLength) {
+            line += key;
+            putGlyph(static_cast<unsigned char>(key[0]));
+        }
+        // Other keys without a character are ignored while a line is edited.
+    }
+    newLine();
+    return line;
+}
+
+std::string TextConsole::readText(std::string_view prompt, bool askMark) {
+    const std::string line = editLine(prompt, askMark);
+    const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+    const std::string_view rest = std::string_view(line).substr(start);
+    if (!rest.empty() && rest.front() == '"') {
+        const std::size_t close = rest.find('"', 1);
+        return std::string(rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1));
+    }
+    return std::string(rest.substr(0, rest.find(',')));
+}
+
+double TextConsole::readNumber(std::string_view prompt, bool askMark) {
+    return parseNumber(editLine(prompt, askMark));
+}
+
+std::string TextConsole::pollKey() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPresent_ >= kFrameInterval) {
+        terminal_.present(screen_);
+        lastPresent_ = now;
+    }
+    return terminal_.pollKey();
+}
+
+std::string TextConsole::waitKey() {
+    present();
+    return terminal_.waitKey();
+}
+
+void TextConsole::awaitSpace() {
+    while (!keys::is(waitKey(), keys::kSpace)) {
+    }
+}
+
+void TextConsole::present() {
+    terminal_.present(screen_);
+    lastPresent_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace vantor

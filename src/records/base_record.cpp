@@ -1,0 +1,89 @@
+#include "records/base_record.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantor {
+
+namespace {
+
+// Reads exactly `span` of record r; the caller made sure that the record is whole.
+template <std::size_t N>
+std::array<std::uint8_t, N> readField(SaveFolder& file, int record, FieldSpan span) {
+    if (!isWholeRecord(file, record)) throw std::logic_error("read of a record not in the file");
+    file.seekTo(recordStart(record) + span.offset);
+    const std::string bytes = file.readBytes(N);
+    std::array<std::uint8_t, N> out{};
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+template <std::size_t N>
+void writeField(SaveFolder& file, int record, FieldSpan span, const std::array<std::uint8_t, N>& bytes) {
+    if (!isWholeRecord(file, record)) throw std::logic_error("write of a record not in the file");
+    file.seekTo(recordStart(record) + span.offset);
+    file.writeBytes(std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
+bool isWholeRecord(SaveFolder& file, int record) {
+    return record >= 1 && record <= kBaseRecordCount &&
+           file.fileLength() >= recordStart(record) + kBaseRecordSize;
+}
+
+std::uint8_t readUsedMark(SaveFolder& file, int record) {
+    file.seekTo(recordStart(record) + base_fields::baseName.offset);
+    const std::string mark = file.readBytes(1);
+    return mark.empty() ? 0 : static_cast<std::uint8_t>(mark[0]);
+}
+
+std::string readBaseName(SaveFolder& file, int record) {
+    file.seekTo(recordStart(record) + base_fields::baseName.offset);
+    return file.readBytes(base_fields::baseName.width);
+}
+
+UsedBases scanUsedBases(SaveFolder& file) {
+    UsedBases used;
+    for (int record = 1; record <= kBaseRecordCount; ++record) {
+        if (readUsedMark(file, record) == 0 || !isWholeRecord(file, record)) continue;
+        used.records.push_back(record);
+        used.names.push_back(readBaseName(file, record));
+    }
+    return used;
+}
+
+StoreBlock readStoreBlock(SaveFolder& file, int record) {
+    return readField<base_fields::storeBlock.width>(file, record, base_fields::storeBlock);
+}
+
+void writeStoreBlock(SaveFolder& file, int record, const StoreBlock& block) {
+    writeField(file, record, base_fields::storeBlock, block);
+}
+
+BaseLayout readBaseLayout(SaveFolder& file, int record) {
+    return readField<base_fields::layout.width>(file, record, base_fields::layout);
+}
+
+void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout) {
+    writeField(file, record, base_fields::layout, layout);
+}
+
+std::uint8_t readBuildDay(SaveFolder& file, int record, int cell) {
+    return readField<1>(file, record, FieldSpan{base_fields::buildDays.offset + cell - 1, 1})[0];
+}
+
+void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days) {
+    writeField(file, record, FieldSpan{base_fields::buildDays.offset + cell - 1, 1},
+               std::array<std::uint8_t, 1>{days});
+}
+
+std::size_t itemOffsetInStore(int item) {
+    if (item < 1 || item > kStoreItems) throw std::out_of_range("item number 1 to 90");
+    int slot = item;               // items 1..46
+    if (item >= 47) slot += 3;     // slots 47..49 carry no item
+    if (item >= 74) slot += 4;     // slots 77..80 carry no item
+    return static_cast<std::size_t>(2 * (slot - 1));
+}
+
+}  // namespace vantor

@@ -1,0 +1,35 @@
+#pragma once
+// A file descriptor that closes itself.
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace vantor {
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+    // Closes the descriptor held and takes `fd`; returns close's result for the old one.
+    int reset(int fd = -1) {
+        const int result = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = fd;
+        return result;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace vantor

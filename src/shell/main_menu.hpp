@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+#include "shell/run_state.hpp"
+
+namespace vantor {
+
+enum class MenuExit { quit, anotherSavegame };
+
+// The main menu of the chosen savegame: dispatches one key to one feature until the user quits
+// (ESC) or asks for another savegame ("3"). Either way it ends in the game folder; on quit the
+// screen is cleared.
+MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view slotText,
+                     RunState& state);
+
+// Draws the main menu from a cleared screen.
+void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorSettings& settings);
+
+}  // namespace vantor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "console/text_console.hpp"
+#include "shell/editor_settings.hpp"
+
+namespace vantor {
+
+// Asks for the default armour below the menu; outside 0..3 beeps and sets 3.
+void armourDialog(TextConsole& console, EditorSettings& settings);
+
+// Asks for the maximum value below the menu; outside 0..160 beeps and sets 160.
+void maxValueDialog(TextConsole& console, EditorSettings& settings);
+
+}  // namespace vantor

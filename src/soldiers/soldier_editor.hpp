@@ -1,0 +1,14 @@
+#pragma once
+
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+#include "shell/editor_settings.hpp"
+
+namespace vantor {
+
+// The soldier editor of main-menu key "2": runs until ESC, then returns to the main menu.
+// `autoPassActive` lives for the whole run: a pass left with ESC goes on at the next entry.
+void runSoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
+                      bool& autoPassActive);
+
+}  // namespace vantor

@@ -1,0 +1,7 @@
+#include "store/store_editor.hpp"
+
+namespace vantor {
+
+void runStoreEditor(TextConsole&, SaveFolder&) {}
+
+}  // namespace vantor

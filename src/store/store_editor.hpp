@@ -1,0 +1,11 @@
+#pragma once
+
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+
+namespace vantor {
+
+// The store editor of main-menu key "7": runs until ESC, then returns to the main menu.
+void runStoreEditor(TextConsole& console, SaveFolder& folder);
+
+}  // namespace vantor

@@ -1,0 +1,99 @@
+#pragma once
+// Synthetic game folders for the tests and the demo: ten savegame folders GAME_1 .. GAME_10 and
+// the game's files in them, written from the file layouts. Nothing here comes from real files.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::test {
+
+// A game folder with the ten savegame folders. The default one is a fresh temporary folder,
+// removed again at the end; one made at a given path stays.
+class GameFolder {
+public:
+    GameFolder();
+    explicit GameFolder(std::filesystem::path at);
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path slotPath(int slot) const;
+
+    void write(int slot, std::string_view name, std::string_view bytes) const;
+    // The whole file; the empty text when it is missing.
+    std::string read(int slot, std::string_view name) const;
+    bool exists(int slot, std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+    bool temporary_;
+};
+
+// SAVEINFO.DAT holding `title` at offset 2: two header bytes, the title, a zero byte when it is
+// shorter than 25 bytes, and filler up to the usual length.
+std::string saveInfoBytes(std::string_view title);
+
+// LIGLOB.DAT: the money, then `extra` further bytes of other data.
+std::string moneyBytes(std::uint32_t money, std::size_t extra = 60);
+
+struct FacilityCell {
+    std::uint8_t code = 255;
+    std::uint8_t days = 255;
+};
+
+// One record of BASE.DAT. An empty name (first byte 0) makes the record unused.
+struct BaseSpec {
+    std::string name;                       // up to 16 bytes, padded with zero bytes
+    std::map<int, int> quantities;          // item 1..90 -> quantity
+    std::array<FacilityCell, 36> cells{};   // cell 1..36 at index 0..35
+    std::uint8_t filler = 0xA5;             // every byte the program never writes
+
+    BaseSpec& with(int item, int quantity) {
+        quantities[item] = quantity;
+        return *this;
+    }
+    BaseSpec& place(int cell, std::uint8_t code, std::uint8_t days) {
+        cells[static_cast<std::size_t>(cell - 1)] = {code, days};
+        return *this;
+    }
+};
+
+std::string baseRecordBytes(const BaseSpec& base);
+// Eight records: those given, then unused records of zero bytes.
+std::string baseFileBytes(const std::vector<BaseSpec>& bases);
+
+// One record of SOLDIER.DAT.
+struct SoldierSpec {
+    enum class Kind { alive, dead, emptySlot, endMarker };
+    Kind kind = Kind::alive;
+    std::string name;          // up to 21 bytes, padded with zero bytes
+    std::uint8_t rank = 0;     // alive soldiers only; dead ones store 255
+    std::uint8_t armour = 0;
+    std::uint8_t courage = 40;
+    std::uint8_t woundRecovery = 0;
+    std::uint8_t timeUnits = 50, health = 35, stamina = 60, throwingAccuracy = 55;
+    std::uint8_t firingAccuracy = 45, strength = 28, reactions = 38;
+    std::uint8_t msSkill = 20, msStrength = 30, msTraining = 0;
+    std::uint8_t filler = 0x5A;  // every byte the program never reads
+};
+
+inline SoldierSpec soldierOfKind(SoldierSpec::Kind kind) {
+    SoldierSpec s;
+    s.kind = kind;
+    return s;
+}
+
+std::string soldierRecordBytes(const SoldierSpec& soldier);
+std::string soldierFileBytes(const std::vector<SoldierSpec>& soldiers);
+
+// The demo game: five titled savegames (one title exactly 25 bytes without a zero byte), five
+// empty slots, and in each titled one a LIGLOB.DAT, a BASE.DAT and a SOLDIER.DAT.
+void writeDemoGame(const GameFolder& game);
+
+}  // namespace vantor::test
