@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by b
 
 inline constexpr int kCells = 36;
 inline constexpr int kStoreItems = 90;
+inline constexpr int kStoreSlots = 97;
 
 using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
 // The 72 bytes of facilityGrid then buildDays: byte k-1 is the code of cell k, byte 36+k-1 its
@@ -35,47 +37,70 @@ using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
 // Byte offset of record r (1..8) in the file.
 constexpr std::int64_t recordStart(int record) { return kBaseRecordSize * (record - 1); }
 
-// The bases in use, in file order: base number n (1..count()) is records[n-1].
+// The bases in use, in file order: base number n (1..usedBaseCount()) is records[n-1].
+// List numbers address the used records in file order, so the name on the screen and the data
+// read, saved or copied always belong to the same record, also when an unused record lies
+// before a used one (numbering records directly would edit an unused record under another
+// base's name).
 struct UsedBases {
-    std::vector<int> records;         // record numbers 1..8
-    std::vector<std::string> names;   // their 16 name bytes as stored
+    std::vector<int> records;        // record numbers 1..8
+    std::vector<std::string> names;  // their 16 name bytes as stored
 
     int usedBaseCount() const { return static_cast<int>(records.size()); }
-    // The record of base number n, 1..usedBaseCount(); the caller keeps to that range.
-    int recordOf(int baseNumber) const { return records.at(static_cast<std::size_t>(baseNumber - 1)); }
+    // The names of base numbers 1..usedBaseCount(), at index n-1.
+    const std::vector<std::string>& baseNames() const { return names; }
+    // The record of base number n, 1..usedBaseCount(); any other number throws
+    // std::out_of_range (the editors accept only numbers in that range).
+    int recordOf(int baseNumber) const {
+        return records.at(static_cast<std::size_t>(baseNumber - 1));
+    }
     const std::string& nameOf(int baseNumber) const {
         return names.at(static_cast<std::size_t>(baseNumber - 1));
     }
 };
 
-// True when record r lies wholly in the open file. Only whole records are ever read as a base
-// or written: nothing is ever written past the end of the file.
+// True when record r (1..8) lies wholly in the open file. Only whole records count: a record
+// that the file cuts short is never taken as a base in use, never read as one and never
+// written, so nothing is ever written past the end of the file and its size never changes.
 bool isWholeRecord(SaveFolder& file, int record);
 
-// The first byte of record r's name; 0 when the file ends before it.
+// The first byte of record r's name (r 1..8); 0 when the file ends before it. Any other
+// record number throws std::logic_error.
 std::uint8_t readUsedMark(SaveFolder& file, int record);
 
-// The 16 name bytes of record r as stored.
+// The 16 name bytes of record r (1..8) as stored; fewer when the file ends inside them.
 std::string readBaseName(SaveFolder& file, int record);
 
-// Records 1..8 whose first name byte is not 0 and that lie wholly in the file, with names.
+// Records 1..8 whose first name byte is not 0 and that lie wholly in the file, with their
+// names, in file order. A missing, empty or short file gives fewer bases or none.
 UsedBases scanUsedBases(SaveFolder& file);
 
-// The 194-byte store block of record r; the record must be whole.
+// The 194-byte store block of record r, read or written whole. The record must be whole
+// (isWholeRecord); otherwise std::logic_error is thrown and the file is not touched.
 StoreBlock readStoreBlock(SaveFolder& file, int record);
 void writeStoreBlock(SaveFolder& file, int record, const StoreBlock& block);
 
-// The 72-byte layout of record r; the record must be whole.
+// The 72-byte layout of record r, read or written whole; the record must be whole, as above.
 BaseLayout readBaseLayout(SaveFolder& file, int record);
 void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout);
 
-// The construction days of cell 1..36 of record r, one byte.
+// The construction days of cell 1..36 of record r, one byte; the record must be whole, as
+// above, and a cell outside 1..36 throws std::logic_error.
 std::uint8_t readBuildDay(SaveFolder& file, int record, int cell);
 void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days);
 
-// Where item 1..90's two-byte quantity lies in the store block (0-based). Items 1..46 use slots
-// 1..46, 47..73 slots 50..76, 74..76 slots 81..83 and 77..90 slots 84..97 (as the game stores
-// them); slots 47..49 and 77..80 carry no item.
+// The store slot (1..97) that holds item 1..90. Items 1..46 use slots 1..46, 47..73 slots
+// 50..76, 74..76 slots 81..83 and 77..90 slots 84..97, for reading and writing alike: that is
+// how the game's own files store them. Slots 47..49 and 77..80 carry no item. Any other item
+// number throws std::out_of_range.
+int storeSlotOfItem(int item);
+
+// The item that store slot 1..97 holds, or nothing for the seven slots that carry no item.
+// Any other slot number throws std::out_of_range.
+std::optional<int> itemInStoreSlot(int slot);
+
+// Where item 1..90's two-byte quantity lies in the store block (0-based): the byte pair of
+// storeSlotOfItem(item), low byte first.
 std::size_t itemOffsetInStore(int item);
 
 }  // namespace vantor

@@ -1,0 +1,208 @@
+#include "e2e/tmux_session.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace vantor::e2e {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+struct Result {
+    int status = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs a program with `args` (no shell), returns its exit status and everything it printed.
+Result run(const std::vector<std::string>& args) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    Result result;
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawned));
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n > 0) {
+            result.output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A word for the shell, in single quotes.
+std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string uniqueServerName() {
+    static std::atomic<int> counter{0};
+    return "vantor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+std::vector<std::string> splitRows(const std::string& text, int height) {
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string row; static_cast<int>(rows.size()) < height && std::getline(in, row);) {
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        rows.push_back(row);
+    }
+    rows.resize(static_cast<std::size_t>(height));
+    return rows;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args,
+                         int width, int height)
+    : server_(uniqueServerName()), height_(height) {
+    // The options are set in the server's start-up file, so they hold before the program runs:
+    // a program that ends at once still leaves its pane.
+    config_ = std::filesystem::temp_directory_path() / (server_ + ".conf");
+    {
+        std::ofstream conf(config_);
+        conf << "set -g remain-on-exit on\n"
+                "set -g status off\n"
+                "set -g default-terminal tmux-256color\n"
+                "set -g history-limit 0\n";
+    }
+    std::string command = "exec " + shellQuoted(VANTOR_BINARY);
+    for (const auto& a : args) command += " " + shellQuoted(a);
+    tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(width), "-y",
+          std::to_string(height), "-c", folder.string(), command});
+}
+
+TmuxSession::~TmuxSession() {
+    try {
+        tmux({"kill-server"}, false);
+    } catch (...) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove(config_, ignored);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& args, bool mustSucceed) {
+    // -u: the client speaks UTF-8 whatever the locale, so captures keep their box characters.
+    std::vector<std::string> full = {"tmux", "-u", "-L", server_, "-f", config_.string()};
+    full.insert(full.end(), args.begin(), args.end());
+    const Result result = run(full);
+    if (mustSucceed && result.status != 0) {
+        throw std::runtime_error("tmux " + args.front() + " failed: " + result.output);
+    }
+    return result.output;
+}
+
+void TmuxSession::keys(const std::string& tmuxKeyNames) {
+    std::vector<std::string> args = {"send-keys", "-t", "main"};
+    std::istringstream in(tmuxKeyNames);
+    for (std::string name; in >> name;) args.push_back(name);
+    tmux(args);
+}
+
+void TmuxSession::literal(const std::string& text) {
+    tmux({"send-keys", "-t", "main", "-l", "--", text});
+}
+
+std::vector<std::string> TmuxSession::screen() {
+    return splitRows(tmux({"capture-pane", "-p", "-t", "main"}), height_);
+}
+
+bool TmuxSession::waitUntil(const std::function<bool(const std::vector<std::string>&)>& ok,
+                            std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (ok(screen())) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
+    return waitUntil(
+        [&](const std::vector<std::string>& rows) {
+            for (const auto& row : rows) {
+                if (row.find(text) != std::string::npos) return true;
+            }
+            return false;
+        },
+        timeout);
+}
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::istringstream state(tmux({"display-message", "-p", "-t", "main",
+                                       "#{pane_dead} #{pane_dead_status} #{pane_dead_signal}"}));
+        int dead = 0;
+        state >> dead;
+        if (dead == 1) {
+            std::string status, signal;
+            state >> status >> signal;
+            if (!signal.empty() && signal != "0") return 128 + std::stoi(signal);
+            if (!status.empty()) return std::stoi(status);
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void TmuxSession::resize(int width, int height) {
+    tmux({"resize-window", "-t", "main", "-x", std::to_string(width), "-y",
+          std::to_string(height)});
+    height_ = height;
+}
+
+void TmuxSession::signal(int number) {
+    const std::string pid = tmux({"display-message", "-p", "-t", "main", "#{pane_pid}"});
+    if (kill(std::stoi(pid), number) != 0) {
+        throw std::runtime_error("cannot signal the program: " + std::string(std::strerror(errno)));
+    }
+}
+
+std::string TmuxSession::screenText() {
+    std::string text;
+    for (const auto& row : screen()) text += row + "\n";
+    return text;
+}
+
+}  // namespace vantor::e2e

@@ -1,0 +1,68 @@
+#pragma once
+// The real program in a real terminal: one private tmux server per session, running the
+// vantor binary in a game folder. Tests type keys, read the screen as UTF-8 rows and read the
+// program's exit status. Every wait polls the screen or the pane's state until a deadline.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::e2e {
+
+class TmuxSession {
+public:
+    // Starts VANTOR_BINARY with `args` in `folder` in a private tmux server (its own socket),
+    // in a pane of width x height with no status line. The pane stays after the program ends,
+    // so its last screen and exit status can still be read. Throws std::runtime_error when
+    // tmux cannot be started.
+    explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
+                         int width = 80, int height = 25);
+    // Kills the server and with it the program if it still runs.
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Sends tmux key names separated by blanks: "Escape", "Enter", "Up", "Space", "BSpace",
+    // "NPage", "1"... Each name is one key.
+    void keys(const std::string& tmuxKeyNames);
+
+    // Sends `text` (UTF-8) as typed characters, no key names.
+    void literal(const std::string& text);
+
+    // The pane as it shows now: one UTF-8 string per row, exactly `height` rows, trailing blanks
+    // of a row removed.
+    std::vector<std::string> screen();
+
+    // Polls the screen until `ok` accepts it; false when `timeout` passes first.
+    bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& ok,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Polls until `text` appears within one row of the screen.
+    bool waitForText(const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Waits for the program to end: its exit status, 128 + the signal when a signal ended it,
+    // or nothing when it still runs after `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Resizes the pane (and its window) to width x height, as a user resizing the terminal.
+    void resize(int width, int height);
+
+    // Sends signal `number` to the program (the pane's process).
+    void signal(int number);
+
+    // The screen as one text, rows joined by new lines: for failure messages.
+    std::string screenText();
+
+private:
+    std::string tmux(const std::vector<std::string>& args, bool mustSucceed = true);
+
+    std::string server_;
+    std::filesystem::path config_;
+    int height_;
+};
+
+}  // namespace vantor::e2e
