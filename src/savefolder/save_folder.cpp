@@ -58,7 +58,7 @@ std::string SaveFolder::findEntry(std::string_view name) const {
     UniqueFd copy(::openat(currentFolder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     DIR* listing = copy ? ::fdopendir(copy.get()) : nullptr;
     if (listing == nullptr) return {};
-    (void)copy.reset(-1);  // the listing owns the descriptor now
+    (void)copy.release();  // the listing owns the descriptor now
     std::string found;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view candidate(entry->d_name);

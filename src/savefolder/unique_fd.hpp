@@ -27,6 +27,8 @@ public:
         fd_ = fd;
         return result;
     }
+    // Gives up the descriptor without closing it; the caller owns it from now on.
+    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
