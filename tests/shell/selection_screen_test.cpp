@@ -118,7 +118,7 @@ TEST(SelectionScreen, ZeroEndsWithTheScreenAsItIs) {
 }
 
 TEST(SelectionScreen, AnEntryNamingNoFolderIsFatal) {
-    for (const char* entry : {"", "abc", "01"}) {
+    for (const char* entry : {"", "abc", "01", "1/../..", "1/../GAME_2"}) {
         SCOPED_TRACE(entry);
         Selection s;
         s.h.keys.enter(entry);
