@@ -34,19 +34,16 @@ TEST(SelectionScreen, ListsTheTenSlotsInTheirFrame) {
     s.run();  // no keys: the screen waits for the entry
     ASSERT_FALSE(s.returned);
     EXPECT_EQ(s.h.text(1, 1, 51), "X-COM Terror from the Deep  Editor Vantor V1.0  by ");
-    EXPECT_EQ(
-        s.h.text(3, 8, 50), "╔" + std::string() + [] {
-            std::string bar;
-            for (int i = 0; i < 48; ++i) bar += "═";
-            return bar;
-        }() + "╗");
+    std::string border;
+    for (int i = 0; i < 48; ++i) border += "═";
+    EXPECT_EQ(s.h.text(3, 8, 50), "╔" + border + "╗");
+    EXPECT_EQ(s.h.text(14, 8, 50), "╚" + border + "╝");
     EXPECT_EQ(s.h.text(4, 8, 30), "║  1  = Erste Mission         ");
     EXPECT_EQ(s.h.text(6, 10, 20), " 3  = ═══EMPTY═══   ");
     // A 25-byte title without a zero byte is shown whole.
     EXPECT_EQ(s.h.text(7, 16, 25), "Angriff auf T'leth - Teil");
     EXPECT_EQ(s.h.text(7, 57, 1), "║");
     EXPECT_EQ(s.h.text(13, 10, 7), " 10 = ═");
-    EXPECT_EQ(s.h.text(14, 8, 1), "╚");
     EXPECT_EQ(s.h.text(16, 8, 50), "Welches Savedgame soll editiert werden ? (0=QUIT) ");
     EXPECT_EQ(s.h.screen().cursorColumn, 58);
 }
