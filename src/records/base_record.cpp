@@ -19,10 +19,20 @@ std::array<std::uint8_t, N> readField(SaveFolder& file, int record, FieldSpan sp
 }
 
 template <std::size_t N>
-void writeField(SaveFolder& file, int record, FieldSpan span, const std::array<std::uint8_t, N>& bytes) {
+void writeField(SaveFolder& file, int record, FieldSpan span,
+                const std::array<std::uint8_t, N>& bytes) {
     if (!isWholeRecord(file, record)) throw std::logic_error("write of a record not in the file");
     file.seekTo(recordStart(record) + span.offset);
     file.writeBytes(std::string(bytes.begin(), bytes.end()));
+}
+
+void requireRecordNumber(int record) {
+    if (record < 1 || record > kBaseRecordCount) throw std::logic_error("record number 1 to 8");
+}
+
+FieldSpan buildDayOf(int cell) {
+    if (cell < 1 || cell > kCells) throw std::logic_error("cell number 1 to 36");
+    return FieldSpan{base_fields::buildDays.offset + cell - 1, 1};
 }
 
 }  // namespace
@@ -33,12 +43,14 @@ bool isWholeRecord(SaveFolder& file, int record) {
 }
 
 std::uint8_t readUsedMark(SaveFolder& file, int record) {
+    requireRecordNumber(record);
     file.seekTo(recordStart(record) + base_fields::baseName.offset);
     const std::string mark = file.readBytes(1);
     return mark.empty() ? 0 : static_cast<std::uint8_t>(mark[0]);
 }
 
 std::string readBaseName(SaveFolder& file, int record) {
+    requireRecordNumber(record);
     file.seekTo(recordStart(record) + base_fields::baseName.offset);
     return file.readBytes(base_fields::baseName.width);
 }
@@ -70,20 +82,32 @@ void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout) {
 }
 
 std::uint8_t readBuildDay(SaveFolder& file, int record, int cell) {
-    return readField<1>(file, record, FieldSpan{base_fields::buildDays.offset + cell - 1, 1})[0];
+    return readField<1>(file, record, buildDayOf(cell))[0];
 }
 
 void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days) {
-    writeField(file, record, FieldSpan{base_fields::buildDays.offset + cell - 1, 1},
-               std::array<std::uint8_t, 1>{days});
+    writeField(file, record, buildDayOf(cell), std::array<std::uint8_t, 1>{days});
+}
+
+int storeSlotOfItem(int item) {
+    if (item < 1 || item > kStoreItems) throw std::out_of_range("item number 1 to 90");
+    int slot = item;            // items 1..46
+    if (item >= 47) slot += 3;  // slots 47..49 carry no item
+    if (item >= 74) slot += 4;  // slots 77..80 carry no item
+    return slot;
+}
+
+std::optional<int> itemInStoreSlot(int slot) {
+    if (slot < 1 || slot > kStoreSlots) throw std::out_of_range("store slot 1 to 97");
+    if (slot <= 46) return slot;
+    if (slot <= 49) return std::nullopt;
+    if (slot <= 76) return slot - 3;
+    if (slot <= 80) return std::nullopt;
+    return slot - 7;
 }
 
 std::size_t itemOffsetInStore(int item) {
-    if (item < 1 || item > kStoreItems) throw std::out_of_range("item number 1 to 90");
-    int slot = item;               // items 1..46
-    if (item >= 47) slot += 3;     // slots 47..49 carry no item
-    if (item >= 74) slot += 4;     // slots 77..80 carry no item
-    return static_cast<std::size_t>(2 * (slot - 1));
+    return static_cast<std::size_t>(2 * (storeSlotOfItem(item) - 1));
 }
 
 }  // namespace vantor

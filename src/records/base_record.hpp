@@ -18,8 +18,8 @@ inline constexpr int kBaseRecordCount = 8;
 inline constexpr std::int64_t kBaseRecordSize = 296;
 
 namespace base_fields {
-inline constexpr FieldSpan baseName{0, 16};       // first byte 0: the record is not in use
-inline constexpr FieldSpan storeBlock{16, 194};   // 97 store slots of two bytes
+inline constexpr FieldSpan baseName{0, 16};        // first byte 0: the record is not in use
+inline constexpr FieldSpan storeBlock{16, 194};    // 97 store slots of two bytes
 inline constexpr FieldSpan facilityGrid{218, 36};  // one facility code per cell
 inline constexpr FieldSpan buildDays{254, 36};     // construction days per cell
 inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by buildDays
@@ -35,7 +35,9 @@ using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
 using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
 
 // Byte offset of record r (1..8) in the file.
-constexpr std::int64_t recordStart(int record) { return kBaseRecordSize * (record - 1); }
+constexpr std::int64_t recordStart(int record) {
+    return kBaseRecordSize * (record - 1);
+}
 
 // The bases in use, in file order: base number n (1..usedBaseCount()) is records[n-1].
 // List numbers address the used records in file order, so the name on the screen and the data
@@ -68,7 +70,8 @@ bool isWholeRecord(SaveFolder& file, int record);
 // record number throws std::logic_error.
 std::uint8_t readUsedMark(SaveFolder& file, int record);
 
-// The 16 name bytes of record r (1..8) as stored; fewer when the file ends inside them.
+// The 16 name bytes of record r (1..8) as stored; fewer when the file ends inside them. Any
+// other record number throws std::logic_error.
 std::string readBaseName(SaveFolder& file, int record);
 
 // Records 1..8 whose first name byte is not 0 and that lie wholly in the file, with their

@@ -1,10 +1,18 @@
 #pragma once
 // SOLDIER.DAT: records of 70 bytes, the first at byte 0, no header; the number of records is
-// stored nowhere. This file holds where every field of a record lies.
+// stored nowhere. This file holds where every field of a record lies; all reads and writes of
+// SOLDIER.DAT go through the functions here.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
 
 #include "records/field_span.hpp"
+#include "savefolder/save_folder.hpp"
 
 namespace vantor {
 
@@ -29,6 +37,72 @@ inline constexpr FieldSpan courage{64, 1};          // 0 is the best value
 inline constexpr FieldSpan msSkill{65, 1};
 inline constexpr FieldSpan msStrength{67, 1};
 inline constexpr FieldSpan reactions{69, 1};
+
+// Neighbouring fields that are written together, in one write each.
+inline constexpr FieldSpan firstFourStats{26, 4};   // timeUnits, health, stamina, throwingAccuracy
+inline constexpr FieldSpan aimAndStrength{33, 2};   // firingAccuracy, strength
 }  // namespace soldier_fields
+
+// One record as stored; its fields are read through the spans above.
+struct SoldierRecord {
+    std::array<std::uint8_t, kSoldierRecordSize> bytes{};
+
+    // The bytes of `field`.
+    std::span<const std::uint8_t> field(FieldSpan f) const {
+        return std::span<const std::uint8_t>(bytes).subspan(static_cast<std::size_t>(f.offset),
+                                                            f.width);
+    }
+    // The first (for one-byte fields the only) byte of `field`.
+    std::uint8_t value(FieldSpan f) const { return bytes[static_cast<std::size_t>(f.offset)]; }
+};
+
+// Record k (counted from 0) starts at byte 70 * k.
+constexpr std::int64_t soldierRecordStart(std::int64_t record) {
+    return kSoldierRecordSize * record;
+}
+
+// The record at `recordOffset` (a multiple of 70, not negative) when it lies wholly in the
+// open file; nothing when the file ends before its last byte. A record cut short is thus
+// never shown and never written, so the editor never makes the file longer.
+inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& file,
+                                                      std::int64_t recordOffset) {
+    file.seekTo(recordOffset);
+    const std::string stored = file.readBytes(static_cast<std::size_t>(kSoldierRecordSize));
+    if (stored.size() < static_cast<std::size_t>(kSoldierRecordSize)) return std::nullopt;
+    SoldierRecord record;
+    std::copy(stored.begin(), stored.end(), record.bytes.begin());
+    return record;
+}
+
+// A field of a record and the bytes to put into it (the first field.width of `bytes`).
+struct FieldWrite {
+    FieldSpan field;
+    std::array<std::uint8_t, 4> bytes{};
+
+    friend bool operator==(const FieldWrite& a, const FieldWrite& b) {
+        return a.field.offset == b.field.offset && a.field.width == b.field.width &&
+               std::equal(a.bytes.begin(), a.bytes.begin() + a.field.width, b.bytes.begin());
+    }
+};
+
+// Writes each field of the record at `recordOffset`, in the order given: one seekTo and one
+// writeBytes of exactly the field's bytes per field. The record must lie wholly in the file
+// and no field may be wider than four bytes; otherwise std::logic_error is thrown and the file
+// is not touched.
+inline void writeSoldierFields(SaveFolder& file, std::int64_t recordOffset,
+                               std::span<const FieldWrite> writes) {
+    if (recordOffset < 0 || file.fileLength() < recordOffset + kSoldierRecordSize) {
+        throw std::logic_error("write of a soldier record not in the file");
+    }
+    for (const FieldWrite& w : writes) {
+        if (w.field.width > w.bytes.size() || w.field.end() > kSoldierRecordSize) {
+            throw std::logic_error("soldier field write out of its record");
+        }
+    }
+    for (const FieldWrite& w : writes) {
+        file.seekTo(recordOffset + w.field.offset);
+        file.writeBytes(std::string(w.bytes.begin(), w.bytes.begin() + w.field.width));
+    }
+}
 
 }  // namespace vantor
