@@ -1,7 +1,117 @@
 #include "store/store_editor.hpp"
 
+#include <optional>
+#include <string>
+
+#include "console/keys.hpp"
+#include "records/base_record.hpp"
+#include "store/base_choice.hpp"
+#include "store/store_contents.hpp"
+#include "store/store_screen.hpp"
+
 namespace vantor {
 
-void runStoreEditor(TextConsole&, SaveFolder&) {}
+namespace {
+
+constexpr int kPageStep = 12;
+constexpr std::int64_t kMostByRight = 2000;  // Right never goes above this
+constexpr std::int64_t kQuickStep = 100;     // digit d sets 100 x d
+
+// Left lowers any quantity by one, down to 0.
+std::int64_t decreased(std::int64_t quantity) {
+    return quantity > 0 ? quantity - 1 : quantity;
+}
+
+// Right raises a quantity by one up to 2,000; a larger quantity read from the file becomes
+// 2,000.
+std::int64_t increased(std::int64_t quantity) {
+    return quantity + 1 > kMostByRight ? kMostByRight : quantity + 1;
+}
+
+std::optional<int> digitOf(std::string_view key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+    return std::nullopt;
+}
+
+enum class StoreExit { leave, anotherBase };
+
+// One base's store on the screen, from its choice until ESC or "A".
+class StoreSession {
+  public:
+    StoreSession(TextConsole& console, SaveFolder& file, int record)
+        : console_(console), file_(file), record_(record), store_(readStoreBlock(file, record)) {}
+
+    StoreExit run(std::string_view baseName) {
+        drawStoreScreen(console_, baseName);
+        selected_ = drawItemList(console_, store_, kFirstItem);
+        // Keys are tested in the order of the editor's key table; other keys are ignored.
+        for (;;) {
+            const std::string key = console_.waitKey();
+            if (keys::is(key, keys::kEscape)) {
+                return StoreExit::leave;
+            } else if (keys::isExtended(key, keys::kUp)) {
+                scrollTo(selected_ - 1);
+            } else if (keys::isExtended(key, keys::kDown)) {
+                scrollTo(selected_ + 1);
+            } else if (keys::isExtended(key, keys::kPageUp)) {
+                scrollTo(selected_ - kPageStep);
+            } else if (keys::isExtended(key, keys::kPageDown)) {
+                scrollTo(selected_ + kPageStep);
+            } else if (keys::isExtended(key, keys::kLeft)) {
+                change(decreased(store_.quantity(selected_)));
+            } else if (const auto digit = digitOf(key)) {
+                change(kQuickStep * *digit);
+            } else if (keys::isExtended(key, keys::kRight)) {
+                change(increased(store_.quantity(selected_)));
+            } else if (keys::isLetter(key, 's')) {
+                save();
+            } else if (keys::isLetter(key, 'a')) {
+                return StoreExit::anotherBase;
+            }
+        }
+    }
+
+  private:
+    void scrollTo(int item) { selected_ = drawItemList(console_, store_, item); }
+
+    // The change goes into the block in memory at once; only the selected row is redrawn, also
+    // when the quantity stays at its bound.
+    void change(std::int64_t quantity) {
+        store_.setQuantity(selected_, quantity);
+        drawSelectedLine(console_, store_, selected_);
+    }
+
+    // The whole block goes to the file first; the message follows once the bytes are written.
+    void save() {
+        writeStoreBlock(file_, record_, store_.block());
+        console_.setColours(7, 0);
+        console_.printLineAt(23, 8, "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)");
+        console_.awaitSpace();
+        console_.printLineAt(23, 8, std::string(70, ' '));
+        selected_ = drawItemList(console_, store_, selected_);
+    }
+
+    TextConsole& console_;
+    SaveFolder& file_;
+    int record_;
+    StoreContents store_;
+    int selected_ = kFirstItem;
+};
+
+}  // namespace
+
+void runStoreEditor(TextConsole& console, SaveFolder& folder) {
+    folder.openSaveFile(kBaseFile);
+    // The bases are scanned once; "A" goes back to this list without a new scan.
+    const UsedBases bases = scanUsedBases(folder);
+    for (;;) {
+        const std::optional<int> base = chooseStoreBase(console, bases);
+        if (!base) break;
+        // The store is read afresh on every choice: changes not saved are dropped.
+        StoreSession session(console, folder, bases.recordOf(*base));
+        if (session.run(bases.nameOf(*base)) == StoreExit::leave) break;
+    }
+    folder.closeFiles();
+}
 
 }  // namespace vantor

@@ -1,0 +1,87 @@
+#include "store/store_screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp437.hpp"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kWindowRows = 13;
+constexpr int kFirstListRow = 9;  // the selected item's row
+constexpr int kLastListRow = kFirstListRow + kWindowRows - 1;
+
+void normalColours(TextConsole& console) {
+    console.setColours(7, 0);
+}
+void markerColours(TextConsole& console) {
+    console.setColours(4, 0);
+}
+void highlightColours(TextConsole& console) {
+    console.setColours(4, 7);
+}
+
+}  // namespace
+
+void drawStoreScreen(TextConsole& console, std::string_view baseName) {
+    normalColours(console);
+    console.clearScreen();
+    console.printLineAt(1, 1,
+                        std::string("                  Lager der Basis: ") + std::string(baseName));
+    console.printLineAt(3, 5,
+                        "╔═══════════╦══════════════╦══════════╦══════════════════════════╗"_cp);
+    console.printLineAt(4, 5,
+                        "║ Speichern ║ Andere Basis ║ ESC=Exit ║ 0-9 Schnelleinstellungen ║"_cp);
+    console.printLineAt(5, 5,
+                        "╚═══════════╩══════════════╩══════════╩══════════════════════════╝"_cp);
+    console.printLineAt(
+        8, 5, "╔════════════════════════════════════════════════╦═══════════════════╗"_cp);
+    for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+        console.printLineAt(row, 5,
+                            std::string("║"_cp) + std::string(68, ' ') + std::string("║"_cp));
+    }
+    console.printLineAt(
+        22, 5, "╚════════════════════════════════════════════════╩═══════════════════╝"_cp);
+
+    // The key letters over the command box, the scroll arrows above and below the divider and
+    // the quantity arrows above the quantity column.
+    markerColours(console);
+    console.printLineAt(4, 7, "S");
+    console.printLineAt(4, 19, "A");
+    console.printLineAt(4, 34, "ESC");
+    console.printLineAt(23, 54, "↓"_cp);
+    console.printLineAt(4, 45, "0-9");
+    console.printLineAt(7, 54, "↑"_cp);
+    console.printLineAt(7, 57, "←     →"_cp);
+    normalColours(console);
+    console.printLineAt(7, 59, "-/+");
+}
+
+int drawItemList(TextConsole& console, const StoreContents& store, int selected) {
+    selected = std::clamp(selected, kFirstItem, kLastItem);
+    const int shown = std::min(kWindowRows, kLastItem + 1 - selected);
+    for (int j = 1; j <= shown; ++j) {
+        if (j == 1) {
+            highlightColours(console);
+        } else {
+            normalColours(console);
+        }
+        console.printLineAt(kFirstListRow + j - 1, 7, store.line(selected + j - 1));
+    }
+    normalColours(console);
+    for (int row = kFirstListRow + shown; row <= kLastListRow; ++row) {
+        console.printLineAt(row, 6,
+                            std::string(48, ' ') + std::string("║"_cp) + std::string(15, ' '));
+    }
+    return selected;
+}
+
+void drawSelectedLine(TextConsole& console, const StoreContents& store, int selected) {
+    highlightColours(console);
+    console.printLineAt(kFirstListRow, 7, store.line(selected));
+    normalColours(console);
+}
+
+}  // namespace vantor
