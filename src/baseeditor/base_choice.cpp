@@ -1,0 +1,40 @@
+#include "baseeditor/base_choice.hpp"
+
+#include "baseeditor/editor_state.hpp"
+
+namespace vantor {
+
+namespace {
+
+void drawTitle(TextConsole& console) {
+    console.setColours(7, 0);
+    console.clearScreen();
+    console.printLineAt(1, 1, "  X-COM TERROR FROM THE DEEP     BASE EDITOR");
+}
+
+}  // namespace
+
+int chooseBase(TextConsole& console, const UsedBases& bases) {
+    for (;;) {
+        drawTitle(console);
+        for (int n = 1; n <= bases.usedBaseCount(); ++n) {
+            console.moveCursor(n + 5, 15);
+            console.printNumber(n);
+            console.printText(" = ");
+            console.printText(bases.nameOf(n));
+            console.newLine();
+        }
+        console.newLine();
+        const double answer = console.readNumber("    Welche Basis soll editiert werden ", true);
+        if (isWholeNumberIn(answer, 1, bases.usedBaseCount())) return static_cast<int>(answer);
+        console.beep();
+    }
+}
+
+void showNoBaseMessage(TextConsole& console) {
+    drawTitle(console);
+    console.printLineAt(6, 5, "Keine Basis in BASE.DAT gefunden !   (weiter mit SPACE)");
+    console.awaitSpace();
+}
+
+}  // namespace vantor

@@ -1,0 +1,23 @@
+#pragma once
+// The three commands of the base screen that act on the whole layout: clear all (in memory
+// only), save into the chosen base's record, copy into one base or all bases. Each asks, waits
+// for its keys and ends with a full redraw of the base screen in command mode.
+
+#include "baseeditor/editor_state.hpp"
+#include "console/text_console.hpp"
+#include "savefolder/save_folder.hpp"
+
+namespace vantor {
+
+// "J" empties every cell of state.layout; "N" or ESC change nothing. Writes no file.
+void clearAllDialog(TextConsole& console, BaseEditorState& state);
+
+// "J" writes state.layout into the record of the edited base (its 72 layout bytes and nothing
+// else) and confirms; "N" or ESC write nothing.
+void saveDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state);
+
+// "A" writes state.layout into every base in use, the edited one included; a digit 1 up to the
+// number of bases writes it into that base only; ESC writes nothing. Other keys are ignored.
+void copyDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state);
+
+}  // namespace vantor

@@ -1,0 +1,152 @@
+#include "baseeditor/edit_mode.hpp"
+
+#include <optional>
+
+#include "baseeditor/grid_screen.hpp"
+#include "baseeditor/layout_rules.hpp"
+#include "baseeditor/message_box.hpp"
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "shell/tables/reference_tables.hpp"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kCodeCount = kHighestCode + 1;
+constexpr int kMarkerColumn = 54;
+
+void eraseMarker(TextConsole& console, const BaseEditorState& state) {
+    console.setColours(7, 0);
+    console.moveCursor(legendRow(state.selectedCode), kMarkerColumn);
+    console.printText(" ");
+}
+
+void eraseCursor(TextConsole& console, const BaseEditorState& state) {
+    console.setColours(7, 0);
+    console.moveCursor(cellRow(state.cursorCell), cellColumn(state.cursorCell));
+    console.printText(" ");
+}
+
+void drawHelpBar(TextConsole& console) {
+    console.printLineAt(22, 1, boxRule("╔"_cp, {24, 26, 24}, "╦"_cp, "╗"_cp));
+    console.printLineAt(23, 1, std::string("║"_cp) + std::string(76, ' ') + std::string("║"_cp));
+    console.printLineAt(24, 1, boxRule("╚"_cp, {24, 26, 24}, "╩"_cp, "╝"_cp));
+    console.printLineAt(
+        23, 3, "SPACE=Anlage entfernen ║ RETURN=Anlage hinzufügen ║ ESC=Edit-Mode beenden  ║"_cp);
+}
+
+void printAt(TextConsole& console, int row, int column, std::string_view text) {
+    console.moveCursor(row, column);
+    console.printText(text);
+}
+
+// The key names of the help bar, the arrows left of the grid and the - and + beside the first
+// and last legend lines, in red.
+void drawKeyNames(TextConsole& console) {
+    console.setColours(4, 0);
+    printAt(console, 23, 3, "SPACE");
+    printAt(console, 23, 28, "RETURN");
+    printAt(console, 23, 55, "ESC");
+    printAt(console, 4, 3, "↑"_cp);
+    printAt(console, 5, 2, "←"_cp);
+    printAt(console, 5, 4, "→"_cp);
+    printAt(console, 6, 3, "↓"_cp);
+    printAt(console, 2, 53, "-");
+    printAt(console, 21, 53, "+");
+}
+
+std::optional<CursorStep> cursorStepOf(std::string_view key) {
+    if (keys::isExtended(key, keys::kUp)) return CursorStep::up;
+    if (keys::isExtended(key, keys::kDown)) return CursorStep::down;
+    if (keys::isExtended(key, keys::kRight)) return CursorStep::right;
+    if (keys::isExtended(key, keys::kLeft)) return CursorStep::left;
+    return std::nullopt;
+}
+
+}  // namespace
+
+CursorMove cursorAfterStep(int cell, CursorStep step) {
+    switch (step) {
+        case CursorStep::up:
+            return cell - 6 < 1 ? CursorMove{cell, true} : CursorMove{cell - 6, false};
+        case CursorStep::down:
+            return cell + 6 > kCells ? CursorMove{cell, true} : CursorMove{cell + 6, false};
+        case CursorStep::right:
+            return cell + 1 > kCells ? CursorMove{kCells, true} : CursorMove{cell + 1, false};
+        case CursorStep::left:
+            return cell - 1 < 1 ? CursorMove{1, true} : CursorMove{cell - 1, false};
+    }
+    return {cell, true};
+}
+
+bool askFacility(TextConsole& console, BaseEditorState& state) {
+    drawMessageBox(console);
+    console.moveCursor(23, 2);
+    const double code = console.readNumber("Welche Anlage hinzufügen (0-16)"_cp, true);
+    if (!isWholeNumberIn(code, 0, kHighestCode)) {
+        console.beep();
+        state.editMode = false;
+        drawBaseScreen(console, state);
+        return false;
+    }
+    state.selectedCode = static_cast<int>(code);
+    state.cursorCell = 1;
+    state.editMode = true;
+    drawEditMode(console, state);
+    return true;
+}
+
+void drawEditMode(TextConsole& console, const BaseEditorState& state) {
+    console.setColours(12, 0);
+    printAt(console, legendRow(state.selectedCode), kMarkerColumn, "»"_cp);
+    // The name without its number: characters 5 to 23 of the facility's legend line.
+    console.setColours(11, 0);
+    printAt(console, 1, 10, facilityLegend(state.selectedCode + 1).substr(4, 19));
+    console.setColours(7, 0);
+    drawHelpBar(console);
+    drawKeyNames(console);
+    // The cursor covers the blank sign position in front of the cell's facility value.
+    console.setColours(11, 0);
+    printAt(console, cellRow(state.cursorCell), cellColumn(state.cursorCell), "█"_cp);
+}
+
+void runEditMode(TextConsole& console, BaseEditorState& state) {
+    for (;;) {
+        const std::string key = console.waitKey();
+        if (keys::is(key, keys::kEscape)) {
+            console.setColours(7, 0);
+            state.editMode = false;
+            drawBaseScreen(console, state);
+            return;
+        }
+        if (keys::is(key, '+')) {
+            eraseMarker(console, state);
+            state.selectedCode = (state.selectedCode + 1) % kCodeCount;
+            drawEditMode(console, state);
+        } else if (keys::is(key, '-')) {
+            eraseMarker(console, state);
+            state.selectedCode = (state.selectedCode + kCodeCount - 1) % kCodeCount;
+            drawEditMode(console, state);
+        } else if (keys::is(key, keys::kSpace)) {
+            removeFacility(state.layout, state.cursorCell);
+            drawBaseScreen(console, state);
+        } else if (keys::is(key, keys::kEnter)) {
+            if (placeFacility(state.layout, state.cursorCell, state.selectedCode)) {
+                drawBaseScreen(console, state);
+            } else {
+                console.beep();
+                drawEditMode(console, state);
+            }
+        } else if (const auto step = cursorStepOf(key)) {
+            eraseCursor(console, state);
+            const CursorMove move = cursorAfterStep(state.cursorCell, *step);
+            if (move.refused) console.beep();
+            state.cursorCell = move.cell;
+            drawEditMode(console, state);
+        }
+        // Every other key is ignored without a redraw.
+    }
+}
+
+}  // namespace vantor

@@ -1,0 +1,108 @@
+#include "baseeditor/grid_screen.hpp"
+
+#include "baseeditor/edit_mode.hpp"
+#include "baseeditor/layout_rules.hpp"
+#include "baseeditor/message_box.hpp"
+#include "console/cp437.hpp"
+#include "shell/tables/reference_tables.hpp"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kLegendLines = 20;
+
+// A facility value as the cell shows it: the three other parts of a U-Boot-Box read 16 like
+// its top-left cell, an empty cell two dashes, every other code its number.
+void printFacilityCode(TextConsole& console, int code) {
+    if (code == kEmptyCell) {
+        console.printText(" --");
+    } else if (code >= kBoxTopRight && code <= kBoxBottomRight) {
+        console.printText(" 16");
+    } else {
+        console.printNumber(code);
+    }
+}
+
+void printBuildDays(TextConsole& console, int days) {
+    if (days == kEmptyCell) {
+        console.printText(" --");
+    } else {
+        console.printNumber(days);
+    }
+}
+
+void drawCells(TextConsole& console, const BaseLayout& layout) {
+    for (int cell = 1; cell <= kCells; ++cell) {
+        console.setColours(4, 0);
+        console.moveCursor(cellRow(cell), cellColumn(cell));
+        printFacilityCode(console, codeOf(layout, cell));
+        console.setColours(6, 0);
+        console.moveCursor(cellRow(cell) + 1, cellColumn(cell));
+        printBuildDays(console, daysOf(layout, cell));
+    }
+}
+
+void drawLegend(TextConsole& console) {
+    for (int line = 0; line < kLegendLines; ++line) {
+        console.printLineAt(line + 2, 55, facilityLegend(line));
+    }
+}
+
+void drawCommandBar(TextConsole& console) {
+    console.printLineAt(22, 1, boxRule("╔"_cp, {19, 16, 11, 16, 10}, "╦"_cp, "╗"_cp));
+    console.printLineAt(
+        23, 1, "║ Anlage hinzufügen ║  Alles löschen ║ Speichern ║ Basis kopieren ║ ESC=Exit ║"_cp);
+    console.printLineAt(24, 1, boxRule("╚"_cp, {19, 16, 11, 16, 10}, "╩"_cp, "╝"_cp));
+    // The key letters again in red, over the same letters of the bar.
+    console.setColours(4, 0);
+    console.moveCursor(23, 3);
+    console.printText("A");
+    console.moveCursor(23, 30);
+    console.printText("l");
+    console.moveCursor(23, 40);
+    console.printText("S");
+    console.moveCursor(23, 52);
+    console.printText("B");
+    console.moveCursor(23, 69);
+    console.printText("ESC");
+    console.setColours(7, 0);
+}
+
+}  // namespace
+
+void drawGridFrame(TextConsole& console) {
+    console.moveCursor(3, 1);
+    console.printText("     ┌────┬────┬────┬────┬────┬────┐"_cp);
+    console.newLine();
+    for (int gridRow = 1; gridRow <= 6; ++gridRow) {
+        console.printText("     │    │    │    │    │    │    │Anlage"_cp);
+        console.newLine();
+        console.printText("     │    │    │    │    │    │    │Bauzeit"_cp);
+        console.newLine();
+        console.printText(gridRow < 6 ? "     ├────┼────┼────┼────┼────┼────┤"_cp
+                                      : "     └────┴────┴────┴────┴────┴────┘"_cp);
+        console.newLine();
+    }
+}
+
+void drawBaseScreen(TextConsole& console, const BaseEditorState& state) {
+    // The whole screen starts from normal text, whatever the colours were before (the edit
+    // cursor leaves them light cyan), so the frame, name and legend always read 7 on 0.
+    console.setColours(7, 0);
+    console.clearScreen();
+    console.moveCursor(2, 6);
+    console.printText(state.bases.nameOf(state.baseNumber));
+    console.newLine();
+    drawGridFrame(console);
+    drawLegend(console);
+    drawCells(console, state.layout);
+    console.setColours(7, 0);
+    if (state.editMode) {
+        drawEditMode(console, state);
+        return;
+    }
+    drawCommandBar(console);
+}
+
+}  // namespace vantor

@@ -1,0 +1,109 @@
+#include "baseeditor/layout_rules.hpp"
+
+#include <array>
+#include <stdexcept>
+
+namespace vantor {
+
+namespace {
+
+void requireCell(int cell) {
+    if (cell < 1 || cell > kCells) throw std::logic_error("cell number 1 to 36");
+}
+
+void clearCell(BaseLayout& layout, int cell) {
+    codeOf(layout, cell) = kEmptyCell;
+    daysOf(layout, cell) = kEmptyCell;
+}
+
+// True when a U-Boot-Box with this top-left cell lies wholly in the grid: not in grid
+// column 6, not in grid row 6.
+bool boxFits(int topLeft) {
+    return topLeft >= 1 && topLeft <= kCells - 6 && topLeft % 6 != 0;
+}
+
+bool isBoxPart(int code) {
+    return code >= kBoxTopLeft && code <= kBoxBottomRight;
+}
+
+// The four cells of the box with this top-left cell, in code order 16, 17, 18, 19.
+std::array<int, 4> boxCells(int topLeft) {
+    return {topLeft, topLeft + 1, topLeft + 6, topLeft + 7};
+}
+
+}  // namespace
+
+std::uint8_t newFacilityDays(int code) {
+    switch (code) {
+        case 4:   // Standard-Sonar
+        case 5:   // Langstrecken-Sonar
+        case 6:   // Torpedoverteidigung
+        case 9:   // Gauss. Verteidigung
+        case 10:  // Sonar-Verteidigung
+        case 11:  // I.W.V. Verteidigung
+        case 12:  // Bombardementschild
+        case 13:  // M.S. - Generator
+        case 15:  // Transmissionsresol.
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool placeFacility(BaseLayout& layout, int cell, int code) {
+    requireCell(cell);
+    if (code < 0 || code > kHighestCode) throw std::logic_error("facility code 0 to 16");
+    if (codeOf(layout, cell) != kEmptyCell) return false;
+
+    if (code == kBoxTopLeft) {
+        if (!boxFits(cell)) return false;
+        const std::array<int, 4> cells = boxCells(cell);
+        for (int part = 1; part < 4; ++part) {
+            if (isBoxPart(codeOf(layout, cells[part]))) return false;
+        }
+        for (int part = 0; part < 4; ++part) {
+            codeOf(layout, cells[part]) = static_cast<std::uint8_t>(kBoxTopLeft + part);
+            daysOf(layout, cells[part]) = 0;
+        }
+        return true;
+    }
+
+    if (code == kAirlock) {
+        for (int other = 1; other <= kCells; ++other) {
+            if (codeOf(layout, other) == kAirlock) clearCell(layout, other);
+        }
+    }
+    codeOf(layout, cell) = static_cast<std::uint8_t>(code);
+    daysOf(layout, cell) = newFacilityDays(code);
+    return true;
+}
+
+void removeFacility(BaseLayout& layout, int cell) {
+    requireCell(cell);
+    const int code = codeOf(layout, cell);
+    if (!isBoxPart(code)) {
+        clearCell(layout, cell);
+        return;
+    }
+    // The part's offset from its box's top-left cell: 16 +0, 17 +1, 18 +6, 19 +7.
+    constexpr std::array<int, 4> kPartOffset = {0, 1, 6, 7};
+    const int topLeft = cell - kPartOffset[static_cast<std::size_t>(code - kBoxTopLeft)];
+    if (!boxFits(topLeft)) {
+        clearCell(layout, cell);
+        return;
+    }
+    for (int part : boxCells(topLeft)) clearCell(layout, part);
+}
+
+bool hasAirlock(const BaseLayout& layout) {
+    for (int cell = 1; cell <= kCells; ++cell) {
+        if (codeOf(layout, cell) == kAirlock) return true;
+    }
+    return false;
+}
+
+void clearLayout(BaseLayout& layout) {
+    layout.fill(kEmptyCell);
+}
+
+}  // namespace vantor

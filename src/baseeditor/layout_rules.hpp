@@ -1,0 +1,55 @@
+#pragma once
+// The rules of a base layout: what adding a facility writes and when it is refused, which
+// cells a removal clears, and whether the layout has its airlock. Pure functions on BaseLayout.
+
+#include <cstdint>
+
+#include "records/base_record.hpp"
+
+namespace vantor {
+
+inline constexpr std::uint8_t kEmptyCell = 255;  // code and days of a cell without a facility
+inline constexpr int kAirlock = 0;
+inline constexpr int kBoxTopLeft = 16;  // the 2x2 U-Boot-Box: 16 17 over 18 19
+inline constexpr int kBoxTopRight = 17;
+inline constexpr int kBoxBottomLeft = 18;
+inline constexpr int kBoxBottomRight = 19;
+inline constexpr int kHighestCode = 16;  // codes 0..16 can be added
+
+// The facility code and the construction days of cell 1..36.
+inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
+    return layout[static_cast<std::size_t>(cell - 1)];
+}
+inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
+    return layout[static_cast<std::size_t>(cell - 1)];
+}
+inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
+    return layout[static_cast<std::size_t>(kCells + cell - 1)];
+}
+inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
+    return layout[static_cast<std::size_t>(kCells + cell - 1)];
+}
+
+// The construction days a new facility of code 0..16 starts with: 1 for the sonars and
+// defences, the M.S. generator and the transmission resolver, 0 (finished) for the others.
+std::uint8_t newFacilityDays(int code);
+
+// Adds facility `code` (0..16) at `cell` (1..36) and returns true, or changes nothing and
+// returns false: the cell is not empty, or a U-Boot-Box would leave the grid or overlap another
+// box. A box overwrites one-cell facilities under its other three cells; a new airlock removes
+// the old one. Other cells or codes throw std::logic_error.
+[[nodiscard]] bool placeFacility(BaseLayout& layout, int cell, int code);
+
+// Clears the facility at `cell` (1..36): all four cells of a U-Boot-Box, whatever its partner
+// cells hold. A box part whose box would reach outside the grid (only a file can hold one)
+// clears just its own cell, so no cell outside 1..36 and no cell of another row is touched.
+// An empty cell stays empty. Another cell number throws std::logic_error.
+void removeFacility(BaseLayout& layout, int cell);
+
+// True when any cell holds the airlock.
+bool hasAirlock(const BaseLayout& layout);
+
+// Every cell empty: all 72 bytes 255.
+void clearLayout(BaseLayout& layout);
+
+}  // namespace vantor
