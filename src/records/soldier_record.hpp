@@ -20,10 +20,10 @@ inline constexpr char kSoldierFile[] = "SOLDIER.DAT";
 inline constexpr std::int64_t kSoldierRecordSize = 70;
 
 namespace soldier_fields {
-inline constexpr FieldSpan msTraining{2, 1};        // 1: in M.S. training
-inline constexpr FieldSpan statusWord1{8, 2};       // used by the slot tests only
-inline constexpr FieldSpan rank{10, 2};             // code in byte 10, 0 in byte 11
-inline constexpr FieldSpan statusWord2{12, 2};      // used by the slot tests only
+inline constexpr FieldSpan msTraining{2, 1};    // 1: in M.S. training
+inline constexpr FieldSpan statusWord1{8, 2};   // used by the slot tests only
+inline constexpr FieldSpan rank{10, 2};         // code in byte 10, 0 in byte 11
+inline constexpr FieldSpan statusWord2{12, 2};  // used by the slot tests only
 inline constexpr FieldSpan woundRecovery{16, 1};
 inline constexpr FieldSpan timeUnits{26, 1};
 inline constexpr FieldSpan health{27, 1};
@@ -32,15 +32,15 @@ inline constexpr FieldSpan throwingAccuracy{29, 1};
 inline constexpr FieldSpan armour{30, 1};
 inline constexpr FieldSpan firingAccuracy{33, 1};
 inline constexpr FieldSpan strength{34, 1};
-inline constexpr FieldSpan soldierName{35, 21};     // ends at the first byte 0
-inline constexpr FieldSpan courage{64, 1};          // 0 is the best value
+inline constexpr FieldSpan soldierName{35, 21};  // ends at the first byte 0
+inline constexpr FieldSpan courage{64, 1};       // 0 is the best value
 inline constexpr FieldSpan msSkill{65, 1};
 inline constexpr FieldSpan msStrength{67, 1};
 inline constexpr FieldSpan reactions{69, 1};
 
 // Neighbouring fields that are written together, in one write each.
-inline constexpr FieldSpan firstFourStats{26, 4};   // timeUnits, health, stamina, throwingAccuracy
-inline constexpr FieldSpan aimAndStrength{33, 2};   // firingAccuracy, strength
+inline constexpr FieldSpan firstFourStats{26, 4};  // timeUnits, health, stamina, throwingAccuracy
+inline constexpr FieldSpan aimAndStrength{33, 2};  // firingAccuracy, strength
 }  // namespace soldier_fields
 
 // One record as stored; its fields are read through the spans above.
@@ -64,8 +64,7 @@ constexpr std::int64_t soldierRecordStart(std::int64_t record) {
 // The record at `recordOffset` (a multiple of 70, not negative) when it lies wholly in the
 // open file; nothing when the file ends before its last byte. A record cut short is thus
 // never shown and never written, so the editor never makes the file longer.
-inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& file,
-                                                      std::int64_t recordOffset) {
+inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& file, std::int64_t recordOffset) {
     file.seekTo(recordOffset);
     const std::string stored = file.readBytes(static_cast<std::size_t>(kSoldierRecordSize));
     if (stored.size() < static_cast<std::size_t>(kSoldierRecordSize)) return std::nullopt;

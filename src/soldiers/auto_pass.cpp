@@ -1,0 +1,21 @@
+#include "soldiers/auto_pass.hpp"
+
+namespace vantor {
+
+void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
+    autoPassActive = true;
+    position = ListPosition{0, BrowseDirection::forward};
+}
+
+void maximiseShownSoldier(SaveFolder& file, ListPosition& position, EditValues values,
+                          bool autoPassActive) {
+    position.browseDirection = BrowseDirection::forward;
+    writeEdit(file, position.recordOffset, maximiseSoldier(values));
+    if (autoPassActive) position.recordOffset += kSoldierRecordSize;
+}
+
+std::string nextKey(TextConsole& console, bool autoPassActive) {
+    return autoPassActive ? console.pollKey() : console.waitKey();
+}
+
+}  // namespace vantor

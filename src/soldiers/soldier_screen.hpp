@@ -1,0 +1,17 @@
+#pragma once
+// The soldier screen: one record's values in the rows the user edits them by.
+
+#include "console/text_console.hpp"
+#include "records/soldier_record.hpp"
+
+namespace vantor {
+
+// Draws the whole screen for `soldier` from a cleared screen, in 7 on 0; a dead soldier adds
+// the dead line in red on blue on row 20. Every value's first digit and the rank and armour
+// labels stand in column 28; a rank or armour code without a label shows its caption alone.
+void drawSoldierScreen(TextConsole& console, const SoldierRecord& soldier);
+
+// The screen of a SOLDIER.DAT that holds no soldier: one line, which asks for SPACE.
+void drawNoSoldierScreen(TextConsole& console);
+
+}  // namespace vantor
