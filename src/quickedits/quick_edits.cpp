@@ -1,9 +1,42 @@
 #include "quickedits/quick_edits.hpp"
 
+#include <string>
+
+#include "console/cp437.hpp"
+#include "records/base_record.hpp"
+#include "records/savegame_files.hpp"
+
 namespace vantor {
 
-// Entry points until the edits are built: they return to the main menu at once.
-void setMoney(TextConsole&, SaveFolder&) {}
-void shortenConstruction(TextConsole&, SaveFolder&) {}
+void setMoney(TextConsole& console, SaveFolder& folder) {
+    // The old value is never read; a missing or shorter file ends up holding at least the
+    // four money bytes, a longer one keeps its length and every other byte.
+    folder.openSaveFile(kMoneyFile);
+    folder.seekTo(kMoney.offset);
+    folder.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
+    folder.closeFiles();
+
+    console.printLineAt(23, 10, "Das Geld wurde auf $500,000,000 gesetzt (weiter mit SPACE)"_cp);
+    console.awaitSpace();
+}
+
+void shortenConstruction(TextConsole& console, SaveFolder& folder) {
+    folder.openSaveFile(kBaseFile);
+    for (int record = 1; record <= kBaseRecordCount; ++record) {
+        // A record that the file cuts short is no base: it is left as it is, so nothing is
+        // written past the end of the file and its size never changes.
+        if (readUsedMark(folder, record) == 0 || !isWholeRecord(folder, record)) continue;
+        for (int cell = 1; cell <= kCells; ++cell) {
+            if (readBuildDay(folder, record, cell) != kEmptyCellDays) {
+                writeBuildDay(folder, record, cell, 1);
+            }
+        }
+    }
+    folder.closeFiles();
+
+    console.printLineAt(20, 5,
+                        "Die Bauzeiten sind nun auf 1 Tag verkürzt !   (weiter mit SPACE) "_cp);
+    console.awaitSpace();
+}
 
 }  // namespace vantor

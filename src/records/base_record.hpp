@@ -26,6 +26,8 @@ inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by b
 }  // namespace base_fields
 
 inline constexpr int kCells = 36;
+// The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
+inline constexpr std::uint8_t kEmptyCellDays = 255;
 inline constexpr int kStoreItems = 90;
 inline constexpr int kStoreSlots = 97;
 
