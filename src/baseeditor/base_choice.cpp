@@ -32,8 +32,12 @@ int chooseBase(TextConsole& console, const UsedBases& bases) {
 }
 
 void showNoBaseMessage(TextConsole& console) {
+    // The message stands where the question would, below the empty list, in the words the
+    // store editor uses for the same case.
     drawTitle(console);
-    console.printLineAt(6, 5, "Keine Basis in BASE.DAT gefunden !   (weiter mit SPACE)");
+    console.newLine();
+    console.printText("In diesem Savedgame gibt es keine Basis !  (weiter mit SPACE)");
+    console.newLine();
     console.awaitSpace();
 }
 
