@@ -1,7 +1,5 @@
 // The store editor's base choice: the list of bases in use, the prompt and its refusals.
 
-#include "store/base_choice.hpp"
-
 #include "store_fixture.hpp"
 
 namespace vantor::test {

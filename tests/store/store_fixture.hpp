@@ -78,8 +78,6 @@ struct StoreTest : ::testing::Test {
     void key(unsigned char scanCode, int times = 1) { h.keys.pressExtended(scanCode, times); }
     void type(std::string_view text) { h.keys.type(text); }
     void escape() { h.keys.press(std::string(1, keys::kEscape)); }
-    // "S", then SPACE to end the message.
-    void save() { h.keys.type("s "); }
 
     // The item number shown on the highlighted row.
     int selectedItem() const { return std::stoi(h.text(9, 7, 2)); }

@@ -1,7 +1,5 @@
 // The store screen: frames, key markers, and the list window as the selection scrolls.
 
-#include "store/store_screen.hpp"
-
 #include "store_fixture.hpp"
 
 namespace vantor::test {
