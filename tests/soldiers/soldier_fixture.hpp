@@ -1,0 +1,123 @@
+#pragma once
+// What the soldier editor's tests share: soldiers built by name, the editor run against
+// scripted keys, and the record bytes by their offsets as the game stores them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "shell/editor_settings.hpp"
+#include "soldiers/soldier_editor.hpp"
+#include "support/harness.hpp"
+
+namespace vantor::test {
+
+inline constexpr int kSlot = 1;
+inline constexpr std::size_t kRecord = 70;
+
+using Kind = SoldierSpec::Kind;
+
+inline SoldierSpec alive(std::string name) {
+    SoldierSpec s;
+    s.name = std::move(name);
+    return s;
+}
+inline SoldierSpec dead(std::string name) {
+    SoldierSpec s = alive(std::move(name));
+    s.kind = Kind::dead;
+    return s;
+}
+inline SoldierSpec emptySlot() {
+    return soldierOfKind(Kind::emptySlot);
+}
+inline SoldierSpec endMarker() {
+    return soldierOfKind(Kind::endMarker);
+}
+// A living soldier whose name starts with two zero bytes.
+inline SoldierSpec nameless() {
+    return alive("");
+}
+
+// Byte `offset` of record `record` (from 0) of a file.
+inline char& byteOf(std::string& file, std::size_t record, std::size_t offset) {
+    return file.at(record * kRecord + offset);
+}
+inline std::uint8_t byteAt(const std::string& file, std::size_t record, std::size_t offset) {
+    return static_cast<std::uint8_t>(file.at(record * kRecord + offset));
+}
+
+// Sets each listed record byte to its value.
+inline void setBytes(std::string& file, std::size_t record,
+                     std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+    for (const auto& [offset, value] : bytes)
+        byteOf(file, record, offset) = static_cast<char>(value);
+}
+
+// The bytes "Z" writes: M into the nine raised values, rank 5 and 0, no wounds, courage 0 and
+// armour A.
+inline void setMaximised(std::string& file, std::size_t record, std::uint8_t m, std::uint8_t a) {
+    setBytes(file, record,
+             {{65, m},
+              {67, m},
+              {26, m},
+              {27, m},
+              {28, m},
+              {29, m},
+              {33, m},
+              {34, m},
+              {69, m},
+              {10, 5},
+              {11, 0},
+              {16, 0},
+              {64, 0},
+              {30, a}});
+}
+
+// One run of the editor (or several, sharing autoPassActive) on one SOLDIER.DAT.
+struct SoldierSession {
+    Harness h;
+    EditorSettings settings;
+    bool autoPassActive = false;
+    std::string original;
+
+    void writeSoldiers(const std::vector<SoldierSpec>& soldiers) {
+        writeFile(soldierFileBytes(soldiers));
+    }
+    void writeFile(std::string bytes) {
+        original = std::move(bytes);
+        h.game.write(kSlot, "SOLDIER.DAT", original);
+    }
+    std::string file() const { return h.game.read(kSlot, "SOLDIER.DAT"); }
+
+    // Runs the editor; true when it returned, false when the keys ran out first.
+    bool run() {
+        return h.run(kSlot, [this](TextConsole& c, SaveFolder& f) {
+            runSoldierEditor(c, f, settings, autoPassActive);
+        });
+    }
+
+    void right(int times = 1) { h.keys.pressExtended(keys::kRight, times); }
+    void left(int times = 1) { h.keys.pressExtended(keys::kLeft, times); }
+    void type(std::string_view text) { h.keys.type(text); }
+    void escape() { h.keys.press(std::string(1, keys::kEscape)); }
+
+    // The name on the soldier screen, without the blanks that fill it to 21 characters.
+    std::string shownName() const { return trimmed(h.text(2, 13, 21)); }
+
+    static std::string trimmed(std::string text) {
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+};
+
+struct SoldierTest : ::testing::Test, SoldierSession {};
+
+inline constexpr Colours kNormal{7, 0};
+inline constexpr Colours kDeadLine{4, 1};
+
+}  // namespace vantor::test
