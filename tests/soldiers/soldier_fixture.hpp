@@ -78,6 +78,12 @@ inline void setMaximised(std::string& file, std::size_t record, std::uint8_t m, 
               {30, a}});
 }
 
+// The text without its trailing blanks.
+inline std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 // One run of the editor (or several, sharing autoPassActive) on one SOLDIER.DAT.
 struct SoldierSession {
     Harness h;
@@ -108,11 +114,6 @@ struct SoldierSession {
 
     // The name on the soldier screen, without the blanks that fill it to 21 characters.
     std::string shownName() const { return trimmed(h.text(2, 13, 21)); }
-
-    static std::string trimmed(std::string text) {
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
 };
 
 struct SoldierTest : ::testing::Test, SoldierSession {};
