@@ -44,7 +44,8 @@ class StoreSession {
     StoreExit run(std::string_view baseName) {
         drawStoreScreen(console_, baseName);
         selected_ = drawItemList(console_, store_, kFirstItem);
-        // Keys are tested in the order of the editor's key table; other keys are ignored.
+        // Keys are tested in the order of the editor's key table; other keys are ignored. The
+        // loop does nothing else while it waits, so it blocks in waitKey instead of polling.
         for (;;) {
             const std::string key = console_.waitKey();
             if (keys::is(key, keys::kEscape)) {
