@@ -8,6 +8,9 @@ function(vantor_layer name)
         set(L_DIR ${name})
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.cpp)
+    # A main.cpp is a program's entry point (src/app/main.cpp is the vantor executable's), never
+    # part of the layer's library, which the tests link with their own main.
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(vantor_${name} STATIC ${sources})
     target_include_directories(vantor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     foreach(dep IN LISTS L_DEPS)
