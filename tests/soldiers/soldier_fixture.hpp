@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +51,8 @@ inline std::uint8_t byteAt(const std::string& file, std::size_t record, std::siz
 }
 
 // Sets each listed record byte to its value.
-inline void setBytes(std::string& file, std::size_t record,
-                     std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+using Changes = std::vector<std::pair<std::size_t, std::uint8_t>>;
+inline void setBytes(std::string& file, std::size_t record, const Changes& bytes) {
     for (const auto& [offset, value] : bytes)
         byteOf(file, record, offset) = static_cast<char>(value);
 }
