@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,31 +37,52 @@ inline CellPos cellPos(int cell) {
     return {3 * ((cell - 1) / 6) + 4, 5 * ((cell - 1) % 6) + 7};
 }
 
+// Each run starts the editor afresh in a new game folder holding the file written, with every
+// key given since the start (or the latest reset), so a test can look at the screen and the
+// file after each stage of one session.
 struct BaseEditorTest : ::testing::Test {
-    Harness h;
-    std::string original;
+    std::optional<std::string> original;  // BASE.DAT as written; none: no file
 
     void writeBases(const std::vector<BaseSpec>& bases) { writeFile(baseFileBytes(bases)); }
-    void writeFile(std::string bytes) {
-        original = std::move(bytes);
-        h.game.write(kSlot, "BASE.DAT", original);
+    void writeFile(std::string bytes) { original = std::move(bytes); }
+    // A new session: no file, no keys.
+    void reset() {
+        original.reset();
+        script_.clear();
     }
-    std::string file() const { return h.game.read(kSlot, "BASE.DAT"); }
 
     // Runs the editor; true when it returned to the main menu, false when the keys ran out.
     bool run() {
-        return h.run(kSlot, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, f); });
+        harness_ = std::make_unique<Harness>();
+        if (original) harness_->game.write(kSlot, "BASE.DAT", *original);
+        for (const auto& give : script_) give(harness_->keys);
+        return harness_->run(kSlot, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, f); });
     }
+    // The latest run.
+    Harness& h() { return *harness_; }
+    std::string file() { return h().game.read(kSlot, "BASE.DAT"); }
+    int beeps() { return h().keys.beeps(); }
 
-    void chooseBase(int n) { h.keys.enter(std::to_string(n)); }
-    void type(std::string_view text) { h.keys.type(text); }
-    void escape() { h.keys.press(std::string(1, keys::kEscape)); }
-    void enter() { h.keys.press(std::string(1, keys::kEnter)); }
-    void arrow(unsigned char scanCode, int times = 1) { h.keys.pressExtended(scanCode, times); }
+    void type(std::string text) {
+        script_.push_back([text](ScriptedTerminal& keys) { keys.type(text); });
+    }
+    void enterText(std::string text) {
+        script_.push_back([text](ScriptedTerminal& keys) { keys.enter(text); });
+    }
+    void chooseBase(int n) { enterText(std::to_string(n)); }
+    void press(std::string key) {
+        script_.push_back([key](ScriptedTerminal& keys) { keys.press(key); });
+    }
+    void escape() { press(std::string(1, keys::kEscape)); }
+    void enter() { press(std::string(1, keys::kEnter)); }
+    void arrow(unsigned char scanCode, int times = 1) {
+        script_.push_back(
+            [scanCode, times](ScriptedTerminal& keys) { keys.pressExtended(scanCode, times); });
+    }
     // "A" and the facility number: edit mode with the cursor on cell 1.
     void editWith(int code) {
         type("a");
-        h.keys.enter(std::to_string(code));
+        enterText(std::to_string(code));
     }
     // From edit mode on cell 1: the cursor to `cell`, then RETURN.
     void placeAt(int cell) {
@@ -72,12 +96,14 @@ struct BaseEditorTest : ::testing::Test {
     }
 
     // The three characters of a cell's facility value and of its days, as shown.
-    std::string codeText(int cell) const {
-        return h.text(cellPos(cell).row, cellPos(cell).column, 3);
+    std::string codeText(int cell) { return h().text(cellPos(cell).row, cellPos(cell).column, 3); }
+    std::string daysText(int cell) {
+        return h().text(cellPos(cell).row + 1, cellPos(cell).column, 3);
     }
-    std::string daysText(int cell) const {
-        return h.text(cellPos(cell).row + 1, cellPos(cell).column, 3);
-    }
+
+  private:
+    std::vector<std::function<void(ScriptedTerminal&)>> script_;
+    std::unique_ptr<Harness> harness_;
 };
 
 }  // namespace vantor::test

@@ -14,31 +14,31 @@ TEST_F(BaseScreen, ListsTheBasesInUseAndAsksOnTheRowAfterAnEmptyOne) {
     bases[7].name = "Poseidon-Station";  // 16 bytes, no NUL
     writeBases(bases);
     EXPECT_FALSE(run());
-    EXPECT_EQ(h.row(1), "  X-COM TERROR FROM THE DEEP     BASE EDITOR" + std::string(36, ' '));
-    for (int row = 2; row <= 5; ++row) EXPECT_EQ(h.row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(h().row(1), "  X-COM TERROR FROM THE DEEP     BASE EDITOR" + std::string(36, ' '));
+    for (int row = 2; row <= 5; ++row) EXPECT_EQ(h().row(row), std::string(80, ' ')) << row;
     for (int n = 1; n <= 7; ++n) {
         // The name's trailing NUL bytes show as blanks.
-        EXPECT_EQ(h.text(n + 5, 1, 40), std::string(14, ' ') + " " + std::to_string(n) +
-                                            "  = Basis " + std::to_string(n) +
-                                            std::string(9 + 4, ' '))
+        EXPECT_EQ(h().text(n + 5, 1, 40), std::string(14, ' ') + " " + std::to_string(n) +
+                                              "  = Basis " + std::to_string(n) +
+                                              std::string(9 + 4, ' '))
             << "row " << n + 5;
     }
-    EXPECT_EQ(h.text(13, 1, 40), std::string(14, ' ') + " 8  = Poseidon-Station" + "    ");
-    EXPECT_EQ(h.row(14), std::string(80, ' '));
-    EXPECT_EQ(h.text(15, 1, 40), "    Welche Basis soll editiert werden ? ");
-    EXPECT_EQ(h.screen().cursorRow, 15);
-    EXPECT_EQ(h.screen().cursorColumn, 41);
-    EXPECT_EQ(h.colours(6, 16), kNormal);
+    EXPECT_EQ(h().text(13, 1, 40), std::string(14, ' ') + " 8  = Poseidon-Station" + "    ");
+    EXPECT_EQ(h().row(14), std::string(80, ' '));
+    EXPECT_EQ(h().text(15, 1, 40), "    Welche Basis soll editiert werden ? ");
+    EXPECT_EQ(h().screen().cursorRow, 15);
+    EXPECT_EQ(h().screen().cursorColumn, 41);
+    EXPECT_EQ(h().colours(6, 16), kNormal);
 }
 
 TEST_F(BaseScreen, RefusesNumbersThatNameNoBaseWithABeepAndTheListAgain) {
     writeBases({named("Alpha"), named("Beta")});
-    for (const char* answer : {"0", "3", "-1", "1.5", "", "abc"}) h.keys.enter(answer);
+    for (const char* answer : {"0", "3", "-1", "1.5", "", "abc"}) enterText(answer);
     type("7");  // typed into the list shown again, not yet entered
     EXPECT_FALSE(run());
-    EXPECT_EQ(h.keys.beeps(), 6);
-    EXPECT_EQ(h.text(6, 15, 10), " 1  = Alph");
-    EXPECT_EQ(h.text(9, 1, 41), "    Welche Basis soll editiert werden ? 7");
+    EXPECT_EQ(beeps(), 6);
+    EXPECT_EQ(h().text(6, 15, 10), " 1  = Alph");
+    EXPECT_EQ(h().text(9, 1, 41), "    Welche Basis soll editiert werden ? 7");
     EXPECT_EQ(file(), original);
 }
 
@@ -52,7 +52,7 @@ TEST_F(BaseScreen, ListNumbersAddressTheBasesInUseInFileOrder) {
     writeBases({named("Atlantis"), unused, third});
     chooseBase(2);
     EXPECT_FALSE(run());
-    EXPECT_EQ(h.text(2, 1, 21), "     Triton          ");
+    EXPECT_EQ(h().text(2, 1, 21), "     Triton          ");
     EXPECT_EQ(codeText(1), " 0 ");
     EXPECT_EQ(codeText(2), " 7 ");
     EXPECT_EQ(daysText(2), " 3 ");
@@ -72,56 +72,57 @@ TEST_F(BaseScreen, DrawsTheGridLegendCellsAndCommandBar) {
     chooseBase(1);
     EXPECT_FALSE(run());
 
-    EXPECT_EQ(h.text(1, 1, 54), std::string(54, ' '));
-    EXPECT_EQ(h.text(2, 1, 54), "     Atlantis" + std::string(41, ' '));
-    EXPECT_EQ(h.text(3, 1, 54), "     ┌────┬────┬────┬────┬────┬────┐" + std::string(18, ' '));
-    EXPECT_EQ(h.text(4, 1, 54),
+    EXPECT_EQ(h().text(1, 1, 54), std::string(54, ' '));
+    EXPECT_EQ(h().text(2, 1, 54), "     Atlantis" + std::string(41, ' '));
+    EXPECT_EQ(h().text(3, 1, 54), "     ┌────┬────┬────┬────┬────┬────┐" + std::string(18, ' '));
+    EXPECT_EQ(h().text(4, 1, 54),
               "     │ 0  │ 16 │ 16 │ -- │ -- │ -- │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h.text(5, 1, 54),
+    EXPECT_EQ(h().text(5, 1, 54),
               "     │ 0  │ 0  │ 0  │ -- │ -- │ -- │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h.text(6, 1, 54), "     ├────┼────┼────┼────┼────┼────┤" + std::string(18, ' '));
-    EXPECT_EQ(h.text(7, 1, 54),
+    EXPECT_EQ(h().text(6, 1, 54), "     ├────┼────┼────┼────┼────┼────┤" + std::string(18, ' '));
+    EXPECT_EQ(h().text(7, 1, 54),
               "     │ 100  16 │ 16 │ -- │ -- │ -- │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h.text(8, 1, 54),
+    EXPECT_EQ(h().text(8, 1, 54),
               "     │ 200  0  │ 12 │ -- │ -- │ -- │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h.text(19, 1, 54),
+    EXPECT_EQ(h().text(19, 1, 54),
               "     │ -- │ -- │ -- │ -- │ -- │ 15 │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h.text(20, 1, 54),
+    EXPECT_EQ(h().text(20, 1, 54),
               "     │ -- │ -- │ -- │ -- │ 4  │ 1  │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h.text(21, 1, 54), "     └────┴────┴────┴────┴────┴────┘" + std::string(18, ' '));
+    EXPECT_EQ(h().text(21, 1, 54), "     └────┴────┴────┴────┴────┴────┘" + std::string(18, ' '));
 
-    EXPECT_EQ(h.text(1, 55, 26), std::string(26, ' '));
-    EXPECT_EQ(h.text(2, 55, 26), "╔══ Anlagen Legende ═══╗  ");
-    EXPECT_EQ(h.text(3, 55, 24), "║ 0=Luftschleuse       ║");
-    EXPECT_EQ(h.text(7, 55, 24), "║ 4=Standard-Sonar     ║");
-    EXPECT_EQ(h.text(19, 55, 24), "║16=U-Boot-Box         ║");
-    EXPECT_EQ(h.text(20, 55, 24), "║--=Unbenutzt          ║");
-    EXPECT_EQ(h.text(21, 55, 24), "╚══════════════════════╝");
+    EXPECT_EQ(h().text(1, 55, 26), std::string(26, ' '));
+    EXPECT_EQ(h().text(2, 55, 26), "╔══ Anlagen Legende ═══╗  ");
+    EXPECT_EQ(h().text(3, 55, 24), "║ 0=Luftschleuse       ║");
+    EXPECT_EQ(h().text(7, 55, 24), "║ 4=Standard-Sonar     ║");
+    EXPECT_EQ(h().text(19, 55, 24), "║16=U-Boot-Box         ║");
+    EXPECT_EQ(h().text(20, 55, 24), "║--=Unbenutzt          ║");
+    EXPECT_EQ(h().text(21, 55, 24), "╚══════════════════════╝");
 
-    EXPECT_EQ(h.row(22),
+    EXPECT_EQ(h().row(22),
               "╔═══════════════════╦════════════════╦═══════════╦════════════════╦══════════╗  ");
-    EXPECT_EQ(h.row(23),
+    EXPECT_EQ(h().row(23),
               "║ Anlage hinzufügen ║  Alles löschen ║ Speichern ║ Basis kopieren ║ ESC=Exit ║  ");
-    EXPECT_EQ(h.row(24),
+    EXPECT_EQ(h().row(24),
               "╚═══════════════════╩════════════════╩═══════════╩════════════════╩══════════╝  ");
-    EXPECT_EQ(h.row(25), std::string(80, ' '));
+    EXPECT_EQ(h().row(25), std::string(80, ' '));
 
     // Codes red, days brown, all else light grey; in the bar only the key letters are red.
     for (int column = 7; column <= 9; ++column) {
-        EXPECT_EQ(h.colours(4, column), kRed) << column;
-        EXPECT_EQ(h.colours(5, column), kBrown) << column;
+        EXPECT_EQ(h().colours(4, column), kRed) << column;
+        EXPECT_EQ(h().colours(5, column), kBrown) << column;
     }
-    EXPECT_EQ(h.colours(7, 11), kRed);  // the trailing blank of 100 on the border line
-    EXPECT_EQ(h.colours(8, 11), kBrown);
-    EXPECT_EQ(h.colours(4, 6), kNormal);
-    EXPECT_EQ(h.colours(4, 37), kNormal);
-    EXPECT_EQ(h.colours(2, 6), kNormal);
-    EXPECT_EQ(h.colours(3, 55), kNormal);
-    for (int column : {3, 30, 40, 52, 69, 70, 71}) EXPECT_EQ(h.colours(23, column), kRed) << column;
+    EXPECT_EQ(h().colours(7, 11), kRed);  // the trailing blank of 100 on the border line
+    EXPECT_EQ(h().colours(8, 11), kBrown);
+    EXPECT_EQ(h().colours(4, 6), kNormal);
+    EXPECT_EQ(h().colours(4, 37), kNormal);
+    EXPECT_EQ(h().colours(2, 6), kNormal);
+    EXPECT_EQ(h().colours(3, 55), kNormal);
+    for (int column : {3, 30, 40, 52, 69, 70, 71})
+        EXPECT_EQ(h().colours(23, column), kRed) << column;
     for (int column : {1, 2, 4, 29, 31, 39, 41, 51, 53, 68, 72, 78}) {
-        EXPECT_EQ(h.colours(23, column), kNormal) << column;
+        EXPECT_EQ(h().colours(23, column), kNormal) << column;
     }
-    EXPECT_EQ(h.keys.beeps(), 0);
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(BaseScreen, WithoutABaseInUseSaysSoAndReturnsAfterSpace) {
@@ -137,27 +138,25 @@ TEST_F(BaseScreen, WithoutABaseInUseSaysSoAndReturnsAfterSpace) {
         {"empty file", ""},
     };
     for (const Case& c : cases) {
-        Harness fresh;
-        fresh.game.write(kSlot, "BASE.DAT", c.bytes);
-        fresh.keys.type("1x ");  // neither "1" nor "x" ends the message
-        EXPECT_TRUE(fresh.run(kSlot, [](TextConsole& con, SaveFolder& f) {
-            runBaseEditor(con, f);
-        })) << c.name;
-        EXPECT_EQ(fresh.text(1, 1, 44), "  X-COM TERROR FROM THE DEEP     BASE EDITOR") << c.name;
-        EXPECT_EQ(fresh.row(2), std::string(80, ' ')) << c.name;
-        EXPECT_EQ(fresh.text(3, 1, 63),
+        reset();
+        writeFile(c.bytes);
+        type("1x ");  // neither "1" nor "x" ends the message
+        EXPECT_TRUE(run()) << c.name;
+        EXPECT_EQ(h().text(1, 1, 44), "  X-COM TERROR FROM THE DEEP     BASE EDITOR") << c.name;
+        EXPECT_EQ(h().row(2), std::string(80, ' ')) << c.name;
+        EXPECT_EQ(h().text(3, 1, 63),
                   "In diesem Savedgame gibt es keine Basis !  (weiter mit SPACE)  ")
             << c.name;
-        EXPECT_TRUE(fresh.keys.scriptDone()) << c.name;
-        EXPECT_EQ(fresh.keys.beeps(), 0) << c.name;
-        EXPECT_EQ(fresh.game.read(kSlot, "BASE.DAT"), c.bytes) << c.name;
+        EXPECT_TRUE(h().keys.scriptDone()) << c.name;
+        EXPECT_EQ(beeps(), 0) << c.name;
+        EXPECT_EQ(file(), c.bytes) << c.name;
     }
 }
 
 TEST_F(BaseScreen, AMissingFileIsCreatedEmptyAndNothingIsWritten) {
     type(" ");
     EXPECT_TRUE(run());
-    EXPECT_TRUE(h.game.exists(kSlot, "BASE.DAT"));
+    EXPECT_TRUE(h().game.exists(kSlot, "BASE.DAT"));
     EXPECT_EQ(file(), "");
 }
 
@@ -165,18 +164,16 @@ TEST_F(BaseScreen, CommandModeIgnoresUnknownKeys) {
     writeBases({named("Atlantis")});
     chooseBase(1);
     EXPECT_FALSE(run());
-    const Screen commandMode = h.screen();
+    const Screen commandMode = h().screen();
 
-    Harness again;
-    again.game.write(kSlot, "BASE.DAT", original);
-    again.keys.enter("1");
-    again.keys.type("xq9+- ");
-    again.keys.enter("");
-    again.keys.pressExtended(keys::kUp);
-    EXPECT_FALSE(again.run(kSlot, [](TextConsole& con, SaveFolder& f) { runBaseEditor(con, f); }));
-    EXPECT_EQ(again.screen().cells, commandMode.cells);
-    EXPECT_EQ(again.keys.beeps(), 0);
-    EXPECT_EQ(again.game.read(kSlot, "BASE.DAT"), original);
+    type("xq9+- ");
+    enter();
+    arrow(keys::kUp);
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(h().keys.scriptDone());
+    EXPECT_EQ(h().screen().cells, commandMode.cells);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(file(), original);
 }
 
 }  // namespace
