@@ -25,15 +25,21 @@ EditValues editValues(const EditorSettings& settings);
 // The writes of one edit, in the order they are made.
 using SoldierEdit = std::vector<FieldWrite>;
 
-SoldierEdit raiseMsSkill(EditValues values);         // "6": msSkill := M
-SoldierEdit raiseMsStrength(EditValues values);      // "7": msStrength := M
-SoldierEdit bestCourage();                           // "2": courage := 0
-SoldierEdit raisePrimaryStats(EditValues values);    // "1": the seven stats := M, three writes
-SoldierEdit nextRank(const SoldierRecord& soldier);  // "3": 0 .. 5, then 0; codes from 5 up give 0
-SoldierEdit clearWoundRecovery();                    // "5": woundRecovery := 0
-SoldierEdit nextArmour(
-    const SoldierRecord& soldier);  // "4": 0 .. 3, then 0; codes from 3 up give 0
-SoldierEdit reviveSoldier();        // "W": rank := 0, 0
+// "6" and "7": msSkill or msStrength := M.
+SoldierEdit raiseMsSkill(EditValues values);
+SoldierEdit raiseMsStrength(EditValues values);
+// "2": courage := 0, the best value.
+SoldierEdit bestCourage();
+// "1": the seven primary stats := M, in three writes (four, two and one byte).
+SoldierEdit raisePrimaryStats(EditValues values);
+// "3": the rank code plus one, 0 after 5; any stored code from 5 up gives 0.
+SoldierEdit nextRank(const SoldierRecord& soldier);
+// "5": woundRecovery := 0.
+SoldierEdit clearWoundRecovery();
+// "4": the armour code plus one, 0 after 3; any stored code from 3 up gives 0.
+SoldierEdit nextArmour(const SoldierRecord& soldier);
+// "W": rank := 0, 0, which brings a dead soldier back with the lowest rank.
+SoldierEdit reviveSoldier();
 // "Z": msSkill, msStrength, the seven stats := M; rank := 5, 0; woundRecovery and courage := 0;
 // armour := A. Revives a dead soldier too.
 SoldierEdit maximiseSoldier(EditValues values);
