@@ -44,7 +44,13 @@ std::string ScriptedTerminal::waitKey() {
 }
 
 std::string ScriptedTerminal::pollKey() {
-    if (script_.empty()) return {};
+    if (script_.empty()) {
+        // A loop that polls for ever after the last key would hang the test or the fuzzer:
+        // far more empty polls than any screen makes in one go end the script instead.
+        if (++emptyPolls_ > kEmptyPollLimit) throw ScriptEnded{};
+        return {};
+    }
+    emptyPolls_ = 0;
     std::optional<std::string> next = std::move(script_.front());
     script_.pop_front();
     return next.value_or(std::string{});

@@ -1,6 +1,7 @@
 #pragma once
 // A terminal for tests and the fuzzer: keys come from a script, the screen is kept to be read
-// back. When the script has no key left, waitKey throws ScriptEnded, so no run can hang.
+// back. When the script has no key left, waitKey throws ScriptEnded, and so does pollKey after a
+// million polls that find none, so no run can hang.
 
 #include <deque>
 #include <optional>
@@ -14,7 +15,7 @@ namespace vantor {
 struct ScriptEnded {};
 
 class ScriptedTerminal : public Terminal {
-public:
+  public:
     // Each character of the UTF-8 text as one key (turned into code page 437).
     ScriptedTerminal& type(std::string_view utf8Text);
     // Text and then Enter.
@@ -36,11 +37,13 @@ public:
     int presents() const { return presents_; }
     const Screen& shown() const { return shown_; }
 
-private:
+  private:
     std::deque<std::optional<std::string>> script_;
     Screen shown_{};
     int beeps_ = 0;
     int presents_ = 0;
+    int emptyPolls_ = 0;
+    static constexpr int kEmptyPollLimit = 1'000'000;
 };
 
 }  // namespace vantor
