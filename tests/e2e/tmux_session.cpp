@@ -93,19 +93,23 @@ std::vector<std::string> splitRows(const std::string& text, int height) {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args,
-                         int width, int height)
+                         int width, int height, std::vector<std::string> environment)
     : server_(uniqueServerName()), height_(height) {
     // The options are set in the server's start-up file, so they hold before the program runs:
-    // a program that ends at once still leaves its pane.
+    // a program that ends at once still leaves its pane. One line of history keeps the top row
+    // that tmux's "Pane is dead" line scrolls away.
     config_ = std::filesystem::temp_directory_path() / (server_ + ".conf");
     {
         std::ofstream conf(config_);
         conf << "set -g remain-on-exit on\n"
                 "set -g status off\n"
                 "set -g default-terminal tmux-256color\n"
-                "set -g history-limit 0\n";
+                "set -g history-limit 1\n";
     }
-    std::string command = "exec " + shellQuoted(VANTOR_BINARY);
+    std::string command = "exec";
+    if (!environment.empty()) command += " env";
+    for (const auto& variable : environment) command += " " + shellQuoted(variable);
+    command += " " + shellQuoted(VANTOR_BINARY);
     for (const auto& a : args) command += " " + shellQuoted(a);
     tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(width), "-y",
           std::to_string(height), "-c", folder.string(), command});
@@ -143,7 +147,15 @@ void TmuxSession::literal(const std::string& text) {
 }
 
 std::vector<std::string> TmuxSession::screen() {
-    return splitRows(tmux({"capture-pane", "-p", "-t", "main"}), height_);
+    if (paneFormat("#{pane_dead}") != "1") {
+        return splitRows(tmux({"capture-pane", "-p", "-t", "main"}), height_);
+    }
+    // When the program ends, tmux writes its "Pane is dead" line below the last row, which
+    // scrolls the pane up by one: the screen as the program left it is the row in the history
+    // and all rows but the last.
+    return splitRows(
+        tmux({"capture-pane", "-p", "-t", "main", "-S", "-1", "-E", std::to_string(height_ - 2)}),
+        height_);
 }
 
 bool TmuxSession::waitUntil(const std::function<bool(const std::vector<std::string>&)>& ok,
@@ -170,16 +182,20 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        std::istringstream state(tmux({"display-message", "-p", "-t", "main",
-                                       "#{pane_dead} #{pane_dead_status} #{pane_dead_signal}"}));
-        int dead = 0;
-        state >> dead;
-        if (dead == 1) {
-            std::string status, signal;
-            state >> status >> signal;
-            if (!signal.empty() && signal != "0") return 128 + std::stoi(signal);
-            if (!status.empty()) return std::stoi(status);
-            return std::nullopt;
+        // "dead:status:signal"; tmux leaves the status empty when a signal ended the program.
+        std::istringstream state(
+            paneFormat("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"));
+        std::string dead, status, signal;
+        std::getline(state, dead, ':');
+        std::getline(state, status, ':');
+        std::getline(state, signal);
+        if (dead == "1" && !signal.empty() && signal != "0") return 128 + std::stoi(signal);
+        if (dead == "1" && !status.empty()) return std::stoi(status);
+        if (dead == "1") {
+            // The terminal is closed but tmux has no exit status yet. tmux 3.3 can miss the
+            // SIGCHLD of a program that writes to its terminal just before it dies, and then
+            // leaves it unreaped; one more SIGCHLD makes the server collect it.
+            kill(std::stoi(paneFormat("#{pid}")), SIGCHLD);
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(kPollInterval);
@@ -187,8 +203,8 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 void TmuxSession::resize(int width, int height) {
-    tmux({"resize-window", "-t", "main", "-x", std::to_string(width), "-y",
-          std::to_string(height)});
+    tmux(
+        {"resize-window", "-t", "main", "-x", std::to_string(width), "-y", std::to_string(height)});
     height_ = height;
 }
 
@@ -197,6 +213,12 @@ void TmuxSession::signal(int number) {
     if (kill(std::stoi(pid), number) != 0) {
         throw std::runtime_error("cannot signal the program: " + std::string(std::strerror(errno)));
     }
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) {
+    std::string value = tmux({"display-message", "-p", "-t", "main", format});
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
 }
 
 std::string TmuxSession::screenText() {

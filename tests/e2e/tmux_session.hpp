@@ -13,13 +13,15 @@
 namespace vantor::e2e {
 
 class TmuxSession {
-public:
+  public:
     // Starts VANTOR_BINARY with `args` in `folder` in a private tmux server (its own socket),
-    // in a pane of width x height with no status line. The pane stays after the program ends,
-    // so its last screen and exit status can still be read. Throws std::runtime_error when
-    // tmux cannot be started.
+    // in a pane of width x height with no status line, with the variables of `environment`
+    // ("NAME=value") added to its environment. The pane stays after the program ends, so its
+    // last screen and exit status can still be read. Throws std::runtime_error when tmux cannot
+    // be started.
     explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
-                         int width = 80, int height = 25);
+                         int width = 80, int height = 25,
+                         std::vector<std::string> environment = {});
     // Kills the server and with it the program if it still runs.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
@@ -33,7 +35,8 @@ public:
     void literal(const std::string& text);
 
     // The pane as it shows now: one UTF-8 string per row, exactly `height` rows, trailing blanks
-    // of a row removed.
+    // of a row removed. Once the program has ended, the screen as it left it, without tmux's
+    // own "Pane is dead" line.
     std::vector<std::string> screen();
 
     // Polls the screen until `ok` accepts it; false when `timeout` passes first.
@@ -54,10 +57,14 @@ public:
     // Sends signal `number` to the program (the pane's process).
     void signal(int number);
 
+    // A tmux format expanded for the pane, without the final new line: "#{alternate_on}" is 1
+    // while the program's terminal is on the alternate screen.
+    std::string paneFormat(const std::string& format);
+
     // The screen as one text, rows joined by new lines: for failure messages.
     std::string screenText();
 
-private:
+  private:
     std::string tmux(const std::vector<std::string>& args, bool mustSucceed = true);
 
     std::string server_;
