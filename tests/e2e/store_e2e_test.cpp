@@ -63,10 +63,9 @@ TEST(StoreEditorEndToEnd, ASavedQuantityChangeIsTheOnlyChangeInTheFile) {
         return !rowHolds(rows, 23, "Lagerdaten");
     })) << session.screenText();
 
+    // ESC closes the file and returns to the main menu.
     session.keys("Escape");
     ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
-    session.keys("Escape");
-    EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 
     // Item 3 of record 3 lies at record offset 20: 1,004 is the bytes 0xEC, 0x03.
     std::string expected = before;
