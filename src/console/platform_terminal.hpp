@@ -1,0 +1,43 @@
+#pragma once
+// PlatformTerminal: the real terminal of the system the program was built for, set up for the
+// program on construction and restored on destruction: ncursesw, or the Win32 console on
+// Windows. main() makes one for the run and gives terminal() to its TextConsole. Construction
+// throws std::runtime_error where there is no terminal to run in.
+
+#include "console/terminal.hpp"
+
+#ifdef _WIN32
+#include "console/win32/win32_terminal_session.hpp"
+#else
+#include "console/curses/curses_terminal.hpp"
+#include "console/curses/terminal_session.hpp"
+#endif
+
+namespace vantor {
+
+#ifdef _WIN32
+
+class PlatformTerminal {
+  public:
+    Terminal& terminal() { return session_.terminal(); }
+
+  private:
+    win32::Win32TerminalSession session_;
+};
+
+#else
+
+class PlatformTerminal {
+  public:
+    PlatformTerminal() : terminal_(session_) {}
+
+    Terminal& terminal() { return terminal_; }
+
+  private:
+    TerminalSession session_;  // declared first: set up before, restored after the terminal
+    CursesTerminal terminal_;
+};
+
+#endif
+
+}  // namespace vantor

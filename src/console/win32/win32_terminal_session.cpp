@@ -1,0 +1,173 @@
+#include "console/win32/win32_terminal_session.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "console/cp437.hpp"
+#include "console/screen.hpp"
+#include "console/win32/win32_terminal.hpp"
+
+namespace vantor::win32 {
+
+namespace {
+
+// What the restore puts back and prints. Filled in by the setup before the console handler and
+// the terminate handler are installed; the lock guards the kept screen, which the program's
+// thread writes and the console handler's thread may read; `restored` makes the first restore
+// the only one, whichever thread gets there first.
+struct SavedConsole {
+    HANDLE input = INVALID_HANDLE_VALUE;
+    DWORD inputMode = 0;
+    HANDLE userScreen = INVALID_HANDLE_VALUE;
+    std::terminate_handler previousTerminate = nullptr;
+    SRWLOCK keptLock = SRWLOCK_INIT;
+    Screen kept{};
+    std::atomic<bool> restored{true};
+};
+
+SavedConsole saved;
+
+bool looksBlank(const Cell& cell) {
+    return cell.glyph == ' ' || cell.glyph == 0 ||
+           cell.colours.foreground == cell.colours.background;
+}
+
+// The kept screen as plain text on the user's screen.
+void printKeptScreen() {
+    AcquireSRWLockShared(&saved.keptLock);
+    std::wstring text;
+    int lastRow = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!looksBlank(saved.kept.at(row, column))) lastRow = row;
+        }
+    }
+    for (int row = 1; row <= lastRow; ++row) {
+        int lastColumn = 0;
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!looksBlank(saved.kept.at(row, column))) lastColumn = column;
+        }
+        for (int column = 1; column <= lastColumn; ++column) {
+            const Cell& cell = saved.kept.at(row, column);
+            text += looksBlank(cell) ? L' ' : static_cast<wchar_t>(cp437::kGlyphs[cell.glyph]);
+        }
+        text += L"\r\n";
+    }
+    ReleaseSRWLockShared(&saved.keptLock);
+    DWORD written = 0;
+    WriteConsoleW(saved.userScreen, text.data(), static_cast<DWORD>(text.size()), &written,
+                  nullptr);
+}
+
+void restoreConsole() {
+    if (saved.restored.exchange(true)) return;
+    SetConsoleMode(saved.input, saved.inputMode);    // keys echoed and line by line again
+    SetConsoleActiveScreenBuffer(saved.userScreen);  // the user's own screen, as it was
+    printKeptScreen();
+}
+
+// Ctrl+C, Ctrl+Break, a closed window, logoff and shutdown: restore, then end as the signal
+// would end the program on a POSIX system.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    restoreConsole();
+    const int signal = event == CTRL_C_EVENT       ? SIGINT
+                       : event == CTRL_BREAK_EVENT ? SIGBREAK
+                                                   : SIGTERM;
+    ExitProcess(static_cast<UINT>(128 + signal));
+}
+
+[[noreturn]] void onTerminate() {
+    restoreConsole();
+    if (saved.previousTerminate != nullptr) saved.previousTerminate();
+    std::abort();
+}
+
+// The console terminal, keeping a copy of every screen it shows for the restore to print.
+class KeepingTerminal final : public Terminal {
+  public:
+    KeepingTerminal(HANDLE input, HANDLE output) : console_(input, output) {}
+
+    void present(const Screen& screen) override {
+        console_.present(screen);
+        AcquireSRWLockExclusive(&saved.keptLock);
+        saved.kept = screen;
+        ReleaseSRWLockExclusive(&saved.keptLock);
+    }
+    std::string waitKey() override { return console_.waitKey(); }
+    std::string pollKey() override { return console_.pollKey(); }
+    void beep() override { console_.beep(); }
+
+  private:
+    Win32Terminal console_;
+};
+
+HANDLE openConsole(const wchar_t* name) {
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// Gives `screen` at least 80x25 cells and, where the console lets it, exactly that: a window
+// of 80x25 over a buffer of 80x25, as the game's own screen was.
+void fitTo80x25(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(screen, &info)) return;
+    const SHORT windowWidth = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+    const SHORT windowHeight = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+    SetConsoleScreenBufferSize(screen, COORD{std::max<SHORT>(kColumns, windowWidth),
+                                             std::max<SHORT>(kRows, windowHeight)});
+    const SMALL_RECT window{0, 0, kColumns - 1, kRows - 1};
+    if (SetConsoleWindowInfo(screen, TRUE, &window)) {
+        SetConsoleScreenBufferSize(screen, COORD{kColumns, kRows});
+    }
+}
+
+}  // namespace
+
+Win32TerminalSession::Win32TerminalSession() {
+    input_ = openConsole(L"CONIN$");
+    userScreen_ = openConsole(L"CONOUT$");
+    DWORD inputMode = 0;
+    if (input_ != INVALID_HANDLE_VALUE && userScreen_ != INVALID_HANDLE_VALUE &&
+        GetConsoleMode(input_, &inputMode)) {
+        ownScreen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               CONSOLE_TEXTMODE_BUFFER, nullptr);
+    }
+    if (ownScreen_ == INVALID_HANDLE_VALUE) {
+        if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+        if (userScreen_ != INVALID_HANDLE_VALUE) CloseHandle(userScreen_);
+        throw std::runtime_error("vantor needs a console window to run in");
+    }
+
+    saved.input = input_;
+    saved.inputMode = inputMode;
+    saved.userScreen = userScreen_;
+    saved.kept = Screen{};
+    saved.restored = false;
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    saved.previousTerminate = std::set_terminate(onTerminate);
+
+    // Single keys, no echo, no escape sequences for the cursor keys; Ctrl+C stays a signal and
+    // size changes are reported so that the screen can be drawn again.
+    SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+    fitTo80x25(ownScreen_);
+    SetConsoleActiveScreenBuffer(ownScreen_);
+    terminal_ = std::make_unique<KeepingTerminal>(input_, ownScreen_);
+}
+
+Win32TerminalSession::~Win32TerminalSession() {
+    restoreConsole();
+    std::set_terminate(saved.previousTerminate);
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    terminal_.reset();
+    CloseHandle(ownScreen_);
+    CloseHandle(userScreen_);
+    CloseHandle(input_);
+}
+
+}  // namespace vantor::win32

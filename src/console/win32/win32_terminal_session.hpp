@@ -1,0 +1,40 @@
+#pragma once
+// The Windows console in the program's mode for as long as a session lives, and as it was
+// before on every way out.
+
+#include <memory>
+
+#include "console/terminal.hpp"
+#include "console/win32/win32_api.hpp"
+
+namespace vantor::win32 {
+
+// Setup: a screen buffer of the program's own becomes the active one (at least 80x25 cells,
+// the window shrunk to 80x25 where the console allows it), so the user's screen stays as it
+// was; the keyboard gives single keys without echo; Ctrl+C still ends the program.
+//
+// Restore: the keyboard's mode and the user's screen buffer come back, and the screen the
+// program showed last is printed there as plain text (rows up to the last one that shows
+// anything, trailing blanks left off), so that it stays readable after the end. Every way out
+// restores: the end of the session, Ctrl+C, Ctrl+Break and closing the window (the program then
+// exits with 128 and the signal number: 130 for Ctrl+C, 149 for Ctrl+Break, 143 otherwise),
+// and std::terminate. One session at a time.
+class Win32TerminalSession {
+  public:
+    // Throws std::runtime_error when the program has no console to run in.
+    Win32TerminalSession();
+    ~Win32TerminalSession();
+    Win32TerminalSession(const Win32TerminalSession&) = delete;
+    Win32TerminalSession& operator=(const Win32TerminalSession&) = delete;
+
+    // The console as the program's terminal, valid as long as the session.
+    Terminal& terminal() { return *terminal_; }
+
+  private:
+    HANDLE input_ = INVALID_HANDLE_VALUE;
+    HANDLE userScreen_ = INVALID_HANDLE_VALUE;
+    HANDLE ownScreen_ = INVALID_HANDLE_VALUE;
+    std::unique_ptr<Terminal> terminal_;
+};
+
+}  // namespace vantor::win32
