@@ -4,7 +4,7 @@ SANBUILD ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure test unit-san demo install clean
+.PHONY: all configure test unit-san demo bench install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +24,12 @@ test: all
 demo: all
 	$(BUILD)/vantor-demo-folder $(BUILD)/demo
 	cd $(BUILD)/demo && ../vantor
+
+# Runs the program on a pseudo-terminal against a generated game folder and prints one table of
+# figures beside their references (README, "Benchmarks"). Never part of `make test`.
+bench: all
+	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
+	$(BUILD)/vantor-bench
 
 install: all
 	cmake --install $(BUILD)
