@@ -5,10 +5,17 @@
 add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-find_program(VANTOR_WINE NAMES wine64 wine)
+find_program(VANTOR_WINE NAMES wine)
 if(VANTOR_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix ${VANTOR_WINE})
+    set(VANTOR_WINE_RUN ${CMAKE_COMMAND} -E env WINEDEBUG=-all
+                        WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTOR_WINE_RUN} ${VANTOR_WINE})
+    # The prefix is made once here, before tests run side by side in it.
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/wine-prefix/system.reg)
+        message(STATUS "Making the wine prefix for the tests")
+        execute_process(COMMAND ${VANTOR_WINE_RUN} ${VANTOR_WINE} wineboot --init
+                        OUTPUT_QUIET ERROR_QUIET)
+    endif()
 endif()
 
 # The test support makes its game folders with mkdtemp, which comes from win32_posix.hpp too.
@@ -39,12 +46,20 @@ foreach(entry IN LISTS VANTOR_LAYERS)
     endif()
 endforeach()
 
-# The console backend itself, on a console screen buffer of its own (needs a console: under
-# wine, a terminal to run in).
+# The console backend itself, on the console of the test process: under wine, each test runs in
+# a pseudo-terminal of its own (cmake/wine-in-terminal.sh). The tests are found in the sources,
+# as the listing of a program run in a terminal comes back mixed with the terminal's codes.
 file(GLOB win32_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/win32/*.cpp)
 if(win32_test_sources)
-    vantor_windows_tests(win32_console_tests ${win32_test_sources})
-    target_link_libraries(win32_console_tests PRIVATE vantor_win32)
+    add_executable(win32_console_tests ${win32_test_sources})
+    target_link_libraries(win32_console_tests PRIVATE vantor_win32 GTest::gtest_main)
+    if(VANTOR_WINE)
+        set_target_properties(win32_console_tests PROPERTIES CROSSCOMPILING_EMULATOR
+            "${VANTOR_WINE_RUN};${PROJECT_SOURCE_DIR}/cmake/wine-in-terminal.sh;${VANTOR_WINE}")
+        gtest_add_tests(TARGET win32_console_tests SOURCES ${win32_test_sources}
+                        TEST_LIST win32_console_test_names)
+        set_tests_properties(${win32_console_test_names} PROPERTIES TIMEOUT 120)
+    endif()
 endif()
 
 # The save-folder layer on the Windows file calls.
