@@ -106,11 +106,13 @@ TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::s
                 "set -g default-terminal tmux-256color\n"
                 "set -g history-limit 1\n";
     }
-    std::string command = "exec";
-    if (!environment.empty()) command += " env";
-    for (const auto& variable : environment) command += " " + shellQuoted(variable);
-    command += " " + shellQuoted(VANTOR_BINARY);
-    for (const auto& a : args) command += " " + shellQuoted(a);
+    std::vector<std::string> words = {"exec"};
+    if (!environment.empty()) words.push_back("env");
+    for (const auto& variable : environment) words.push_back(shellQuoted(variable));
+    words.push_back(shellQuoted(VANTOR_BINARY));
+    for (const auto& a : args) words.push_back(shellQuoted(a));
+    std::string command;
+    for (const auto& word : words) command.append(command.empty() ? "" : " ").append(word);
     tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(width), "-y",
           std::to_string(height), "-c", folder.string(), command});
 }
@@ -150,12 +152,25 @@ std::vector<std::string> TmuxSession::screen() {
     if (paneFormat("#{pane_dead}") != "1") {
         return splitRows(tmux({"capture-pane", "-p", "-t", "main"}), height_);
     }
-    // When the program ends, tmux writes its "Pane is dead" line below the last row, which
-    // scrolls the pane up by one: the screen as the program left it is the row in the history
-    // and all rows but the last.
-    return splitRows(
-        tmux({"capture-pane", "-p", "-t", "main", "-S", "-1", "-E", std::to_string(height_ - 2)}),
-        height_);
+    // When the program has ended, tmux writes its "Pane is dead" line on a new last row, which
+    // scrolls the pane up by one: the screen as the program left it is the `height` rows before
+    // that line, the top one in the history.
+    const int history = std::stoi(paneFormat("#{history_size}"));  // 0 or 1 row
+    const auto rows =
+        splitRows(tmux({"capture-pane", "-p", "-t", "main", "-S", "-1"}), height_ + history);
+    std::size_t end = rows.size();
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        if (rows[i].starts_with("Pane is dead")) {
+            end = i;
+            break;
+        }
+    }
+    const auto height = static_cast<std::size_t>(height_);
+    std::vector<std::string> left(
+        rows.begin() + static_cast<std::ptrdiff_t>(end > height ? end - height : 0),
+        rows.begin() + static_cast<std::ptrdiff_t>(end));
+    left.resize(height);
+    return left;
 }
 
 bool TmuxSession::waitUntil(const std::function<bool(const std::vector<std::string>&)>& ok,
