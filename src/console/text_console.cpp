@@ -1,6 +1,7 @@
 #include "console/text_console.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "console/fatal_error.hpp"
 #include "console/keys.hpp"
@@ -128,11 +129,16 @@ std::string TextConsole::pollKey() {
     if (now - lastPresent_ >= kFrameInterval) {
         terminal_.present(screen_);
         lastPresent_ = now;
+        lastFramePolled_ = true;
     }
     return terminal_.pollKey();
 }
 
 std::string TextConsole::waitKey() {
+    // A polling loop (the soldier editor's automatic pass) may have sent a frame a moment ago.
+    // The display shows no second frame before its next refresh, so this one waits for it
+    // rather than going out in between.
+    if (lastFramePolled_) std::this_thread::sleep_until(lastPresent_ + kFrameInterval);
     present();
     return terminal_.waitKey();
 }
@@ -145,6 +151,7 @@ void TextConsole::awaitSpace() {
 void TextConsole::present() {
     terminal_.present(screen_);
     lastPresent_ = std::chrono::steady_clock::now();
+    lastFramePolled_ = false;
 }
 
 }  // namespace vantor

@@ -55,7 +55,9 @@ public:
     // on it, the screen is shown at most once per display refresh.
     std::string pollKey();
 
-    // Shows the screen, then waits without using the processor for the next key.
+    // Shows the screen, then waits without using the processor for the next key. Right after a
+    // loop on pollKey the screen goes out no sooner than one display refresh after the loop's
+    // last frame.
     std::string waitKey();
 
     // Waits until the space bar is pressed; every other key is read and thrown away.
@@ -81,6 +83,7 @@ private:
     Screen screen_{};
     Colours colours_{};
     std::chrono::steady_clock::time_point lastPresent_{};
+    bool lastFramePolled_ = false;  // the last frame was sent by pollKey
 };
 
 }  // namespace vantor
