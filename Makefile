@@ -36,3 +36,20 @@ install: all
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
+
+.PHONY: windows windows-test package
+WINBUILD ?= build-windows
+
+# vantor.exe for 64-bit Windows in $(WINBUILD), cross-built with Debian's mingw-w64, with the unit
+# tests beside it (apt-get install mingw-w64 googletest).
+windows:
+	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINBUILD) -j $(JOBS)
+
+# The unit tests of the Windows build, run under wine (apt-get install wine).
+windows-test: windows
+	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the release build: $(BUILD)/vantor_<version>_<arch>.deb.
+package: all
+	cd $(BUILD) && cpack -G DEB
