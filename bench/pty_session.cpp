@@ -80,6 +80,13 @@ Clock::time_point PtySession::send(std::string_view bytes) {
     return at;
 }
 
+void PtySession::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot resize");
+}
+
 void PtySession::reap() {
     if (exited_ || pid_ <= 0) return;
     if (wait4(pid_, &status_, 0, &usage_) == pid_) {

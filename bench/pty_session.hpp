@@ -56,6 +56,9 @@ class PtySession {
     // the program is killed).
     std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+    // Gives the terminal a new size, as a user resizing the window: the program gets SIGWINCH.
+    void resize(int rows, int columns);
+
     // Processor time (user and system) the program has used so far, in seconds, from the
     // scheduler's nanosecond count.
     double cpuSeconds() const;
