@@ -1,0 +1,44 @@
+# The whole-program fuzzer and the check it makes after every run.
+#
+# vantor_fuzzrun (always): the check of the written bytes and one fuzz run, built with the
+# project's compiler; fuzz_tests (with VANTOR_TESTS) tests the check and replays the committed
+# inputs. vantor-fuzzer (with VANTOR_FUZZ, clang only): the libFuzzer target. `make fuzz` builds
+# it in build-fuzz and runs it.
+option(VANTOR_FUZZ "Build the libFuzzer target vantor-fuzzer (clang only)" OFF)
+
+if(WIN32)
+    return()
+endif()
+
+file(GLOB fuzzrun_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
+list(FILTER fuzzrun_sources EXCLUDE REGEX "/(whole_program_fuzzer|seed_writer)\\.cpp$")
+add_library(vantor_fuzzrun STATIC ${fuzzrun_sources})
+target_include_directories(vantor_fuzzrun PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(vantor_fuzzrun PUBLIC vantor_app vantor_testsupport)
+
+if(VANTOR_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    file(GLOB fuzz_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
+    add_executable(fuzz_tests ${fuzz_test_sources})
+    target_link_libraries(fuzz_tests PRIVATE vantor_fuzzrun GTest::gtest_main)
+    target_compile_definitions(fuzz_tests PRIVATE VANTOR_FUZZ_DIR="${PROJECT_SOURCE_DIR}/fuzz")
+    gtest_discover_tests(fuzz_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endif()
+
+if(NOT VANTOR_FUZZ)
+    return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VANTOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+
+# Coverage for the fuzzer in every target of this folder: CMAKE_CXX_FLAGS as it stands at the
+# end of the folder's CMakeLists.txt applies to all of them, also those defined before.
+string(APPEND CMAKE_CXX_FLAGS " -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -fsanitize=address,undefined")
+
+add_executable(vantor-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/whole_program_fuzzer.cpp)
+target_link_libraries(vantor-fuzzer PRIVATE vantor_fuzzrun)
+target_link_options(vantor-fuzzer PRIVATE -fsanitize=fuzzer)
+set_target_properties(vantor-fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,43 @@
+#pragma once
+// The proof that a run wrote nothing it may not: a snapshot of a whole game folder tree before
+// and after, and a check of every difference against the bytes the program may write.
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantor::fuzz {
+
+// One entry of a folder tree. Symbolic links are not followed: a link's contents is its target.
+struct TreeEntry {
+    enum class Kind { file, folder, link, other };
+    Kind kind = Kind::other;
+    std::string bytes;  // a file's contents, a link's target; empty for the rest
+
+    friend bool operator==(const TreeEntry&, const TreeEntry&) = default;
+};
+
+// Every entry below `root`, by its path relative to `root` ("GAME_3/BASE.DAT"), root excluded.
+using TreeSnapshot = std::map<std::string, TreeEntry>;
+
+// Reads the whole tree below `root`. Folders that cannot be listed are taken as empty and
+// files that cannot be read as holding no bytes, so a snapshot never fails.
+TreeSnapshot snapshotTree(const std::filesystem::path& root);
+
+// Every way in which `after` differs from `before` beyond what a run may do, one readable line
+// each; none when the run kept to its bytes. `savegameFolders` are the relative names of the
+// savegame folders the program entered ("GAME_3"); everything outside them must stay as it was.
+// Inside them, by file name in any case:
+// - no file changes its size, except LIGLOB.DAT growing from less than 4 bytes to exactly 4;
+// - a missing LIGLOB.DAT, BASE.DAT or SOLDIER.DAT may appear, empty (LIGLOB.DAT also with the
+//   4 bytes of the money);
+// - bytes may change only at LIGLOB.DAT 0..3; in BASE.DAT at 16..209 and 218..289 of the
+//   records 1..8 that lie wholly in the file and whose first byte is not 0; in SOLDIER.DAT at
+//   10, 11, 16, 26..30, 33, 34, 64, 65, 67 and 69 of the 70-byte records that lie wholly in it;
+// - SAVEINFO.DAT and every other entry never change, nothing is removed, nothing else appears.
+std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeSnapshot& after,
+                                         const std::set<std::string>& savegameFolders);
+
+}  // namespace vantor::fuzz

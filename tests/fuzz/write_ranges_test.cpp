@@ -1,0 +1,193 @@
+#include "fuzz/write_ranges.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "support/game_folder.hpp"
+
+namespace vantor::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+using test::GameFolder;
+
+// Flips every bit of byte `at` of a file of slot 1, so it surely differs.
+void flip(const GameFolder& game, const char* name, std::size_t at, int slot = 1) {
+    std::string bytes = game.read(slot, name);
+    bytes.at(at) = static_cast<char>(~bytes.at(at));
+    game.write(slot, name, bytes);
+}
+
+void resize(const GameFolder& game, const char* name, std::size_t size, int slot = 1) {
+    std::string bytes = game.read(slot, name);
+    bytes.resize(size, '\x77');
+    game.write(slot, name, bytes);
+}
+
+void writeFile(const fs::path& path, const char* text) {
+    std::ofstream(path) << text;
+}
+
+void remove(const GameFolder& game, const char* name, int slot = 1) {
+    fs::remove(game.slotPath(slot) / name);
+}
+
+using Step = std::function<void(const GameFolder&)>;
+
+struct Case {
+    const char* name;
+    Step prepare;           // shapes the folder before the snapshot "before"
+    Step run;               // what the run did
+    const char* violation;  // a text the report must hold; nullptr: no violation
+    std::set<std::string> entered = {"GAME_1"};
+};
+
+constexpr std::size_t kRecord = 296;
+constexpr std::size_t kSoldier = 70;
+
+void nothing(const GameFolder&) {}
+
+TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
+    // The demo game: BASE.DAT records 1, 2 and 4 are used, record 3 is not; SOLDIER.DAT holds
+    // 11 whole records.
+    const Case cases[] = {
+        {"nothing changed", nothing, nothing, nullptr},
+        {"money bytes 0 to 3", nothing,
+         [](auto& g) {
+             for (std::size_t i = 0; i < 4; ++i) flip(g, "LIGLOB.DAT", i);
+         },
+         nullptr},
+        {"money file byte 4", nothing, [](auto& g) { flip(g, "LIGLOB.DAT", 4); },
+         "GAME_1/LIGLOB.DAT: byte 4 changed"},
+        {"short money file grows to 4", [](auto& g) { resize(g, "LIGLOB.DAT", 2); },
+         [](auto& g) { resize(g, "LIGLOB.DAT", 4); }, nullptr},
+        {"short money file grows to 5", [](auto& g) { resize(g, "LIGLOB.DAT", 2); },
+         [](auto& g) { resize(g, "LIGLOB.DAT", 5); }, "LIGLOB.DAT: size changed from 2 to 5"},
+        {"long money file cut to 4", nothing, [](auto& g) { resize(g, "LIGLOB.DAT", 4); },
+         "LIGLOB.DAT: size changed"},
+        {"missing money file created with the money", [](auto& g) { remove(g, "LIGLOB.DAT"); },
+         [](auto& g) { g.write(1, "LIGLOB.DAT", "\x00\x65\xCD\x1D"); }, nullptr},
+        {"store and layout edges of a used record", nothing,
+         [](auto& g) {
+             for (std::size_t at : {16, 209, 218, 289}) flip(g, "BASE.DAT", at);
+             flip(g, "BASE.DAT", 3 * kRecord + 100);
+         },
+         nullptr},
+        {"base name", nothing, [](auto& g) { flip(g, "BASE.DAT", 15); },
+         "BASE.DAT: byte 15 changed"},
+        {"gap after the store", nothing, [](auto& g) { flip(g, "BASE.DAT", kRecord + 210); },
+         "BASE.DAT: byte 506 changed"},
+        {"gap before the grid", nothing, [](auto& g) { flip(g, "BASE.DAT", 217); },
+         "BASE.DAT: byte 217 changed"},
+        {"tail of a record", nothing, [](auto& g) { flip(g, "BASE.DAT", 290); },
+         "BASE.DAT: byte 290 changed"},
+        {"last byte of a record", nothing, [](auto& g) { flip(g, "BASE.DAT", 295); },
+         "BASE.DAT: byte 295 changed"},
+        {"store of an unused record", nothing,
+         [](auto& g) { flip(g, "BASE.DAT", 2 * kRecord + 20); }, "BASE.DAT: byte 612 changed"},
+        {"a used record the file cuts short",
+         [](auto& g) { resize(g, "BASE.DAT", 3 * kRecord + 250); },
+         [](auto& g) { flip(g, "BASE.DAT", 3 * kRecord + 100); }, "BASE.DAT: byte 988 changed"},
+        {"a ninth record",
+         [](auto& g) {
+             resize(g, "BASE.DAT", 9 * kRecord);
+             g.write(1, "BASE.DAT", g.read(1, "BASE.DAT").replace(8 * kRecord, 1, "N"));
+         },
+         [](auto& g) { flip(g, "BASE.DAT", 8 * kRecord + 20); }, "BASE.DAT: byte 2388 changed"},
+        {"base file cut", nothing, [](auto& g) { resize(g, "BASE.DAT", 2000); },
+         "BASE.DAT: size changed from 2368 to 2000"},
+        {"soldier edit bytes", nothing,
+         [](auto& g) {
+             for (std::size_t at : {10, 11, 16, 26, 27, 28, 29, 30, 33, 34, 64, 65, 67, 69}) {
+                 flip(g, "SOLDIER.DAT", 2 * kSoldier + at);
+             }
+         },
+         nullptr},
+        {"soldier status word", nothing, [](auto& g) { flip(g, "SOLDIER.DAT", 12); },
+         "SOLDIER.DAT: byte 12 changed"},
+        {"soldier bytes between the stats", nothing,
+         [](auto& g) { flip(g, "SOLDIER.DAT", kSoldier + 31); }, "SOLDIER.DAT: byte 101 changed"},
+        {"soldier name", nothing, [](auto& g) { flip(g, "SOLDIER.DAT", 35); },
+         "SOLDIER.DAT: byte 35 changed"},
+        {"soldier record the file cuts short",
+         [](auto& g) { resize(g, "SOLDIER.DAT", 11 * kSoldier + 40); },
+         [](auto& g) { flip(g, "SOLDIER.DAT", 11 * kSoldier + 10); },
+         "SOLDIER.DAT: byte 780 changed"},
+        {"savegame title", nothing, [](auto& g) { flip(g, "SAVEINFO.DAT", 2); },
+         "SAVEINFO.DAT: byte 2 changed"},
+        {"missing base file created empty", [](auto& g) { remove(g, "BASE.DAT"); },
+         [](auto& g) { g.write(1, "BASE.DAT", ""); }, nullptr},
+        {"missing base file created with a byte", [](auto& g) { remove(g, "BASE.DAT"); },
+         [](auto& g) { g.write(1, "BASE.DAT", "x"); }, "GAME_1/BASE.DAT: file of 1 bytes appeared"},
+        {"missing title file created", [](auto& g) { remove(g, "SAVEINFO.DAT"); },
+         [](auto& g) { g.write(1, "SAVEINFO.DAT", ""); }, "SAVEINFO.DAT: file of 0 bytes appeared"},
+        {"file removed", nothing, [](auto& g) { remove(g, "SOLDIER.DAT"); },
+         "GAME_1/SOLDIER.DAT: removed"},
+        {"other file in the savegame folder", nothing, [](auto& g) { g.write(1, "NOTES.TXT", ""); },
+         "GAME_1/NOTES.TXT: file of 0 bytes appeared"},
+        {"sibling savegame folder", nothing, [](auto& g) { flip(g, "BASE.DAT", 16, 2); },
+         "GAME_2/BASE.DAT: byte 16 changed"},
+        {"sibling savegame folder entered as well",
+         nothing,
+         [](auto& g) { flip(g, "BASE.DAT", 16, 2); },
+         nullptr,
+         {"GAME_1", "GAME_2"}},
+        {"empty sibling folder gets a file", nothing, [](auto& g) { g.write(3, "BASE.DAT", ""); },
+         "GAME_3/BASE.DAT: file of 0 bytes appeared"},
+        {"file in the game folder", nothing, [](auto& g) { writeFile(g.path() / "BASE.DAT", ""); },
+         "BASE.DAT: file of 0 bytes appeared"},
+        {"folder below the savegame folder",
+         [](auto& g) {
+             fs::create_directory(g.slotPath(1) / "SUB");
+             writeFile(g.slotPath(1) / "SUB" / "LIGLOB.DAT", "1234");
+         },
+         [](auto& g) { writeFile(g.slotPath(1) / "SUB" / "LIGLOB.DAT", "4321"); },
+         "GAME_1/SUB/LIGLOB.DAT: byte 0 changed"},
+        {"savegame folder removed", nothing, [](auto& g) { fs::remove(g.slotPath(6)); },
+         "GAME_6: removed"},
+        {"savegame folder turned into a file", nothing,
+         [](auto& g) {
+             fs::remove(g.slotPath(6));
+             writeFile(g.slotPath(6), "");
+         },
+         "GAME_6: folder became a file"},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        test::writeDemoGame(game);
+        c.prepare(game);
+        const TreeSnapshot before = snapshotTree(game.path());
+        c.run(game);
+        const std::vector<std::string> found =
+            writeViolations(before, snapshotTree(game.path()), c.entered);
+        std::string report;
+        for (const std::string& line : found) report += line + "\n";
+        if (c.violation == nullptr) {
+            EXPECT_TRUE(found.empty()) << c.name << ":\n" << report;
+        } else {
+            EXPECT_NE(report.find(c.violation), std::string::npos)
+                << c.name << ": expected \"" << c.violation << "\" in:\n"
+                << report;
+        }
+    }
+}
+
+TEST(WriteRanges, SnapshotHoldsEveryEntryOfTheTree) {
+    GameFolder game;
+    game.write(3, "BASE.DAT", std::string("\0\x01\xFF", 3));
+    std::filesystem::create_directory(game.slotPath(3) / "EMPTY");
+    const TreeSnapshot tree = snapshotTree(game.path());
+    EXPECT_EQ(tree.size(), 12u);  // ten savegame folders, the file and the empty folder
+    ASSERT_EQ(tree.count("GAME_3/BASE.DAT"), 1u);
+    EXPECT_EQ(tree.at("GAME_3/BASE.DAT").kind, TreeEntry::Kind::file);
+    EXPECT_EQ(tree.at("GAME_3/BASE.DAT").bytes, std::string("\0\x01\xFF", 3));
+    EXPECT_EQ(tree.at("GAME_3/EMPTY").kind, TreeEntry::Kind::folder);
+    EXPECT_EQ(tree.at("GAME_10").kind, TreeEntry::Kind::folder);
+}
+
+}  // namespace
+}  // namespace vantor::fuzz
