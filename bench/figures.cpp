@@ -20,6 +20,7 @@ constexpr double kRefreshSeconds = 1.0 / 60;  // one refresh of a 60 Hz display
 // Output with less silence than this between two writes belongs to one frame: curses sends a
 // frame in several writes microseconds apart, and frames come at most once per refresh.
 constexpr auto kFrameGap = 4ms;
+
 // ---- idle CPU ---------------------------------------------------------------------------
 
 void measureIdle(Report& report, EditorRun& run, const Options& options, const std::string& where) {
