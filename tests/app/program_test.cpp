@@ -18,7 +18,7 @@ TEST(Program, AnotherSavegameKeepsTheSettingsAndShowsTheNewEntry) {
     h.keys.enter("5");
     EXPECT_FALSE(
         h.run(0, [](TextConsole& console, SaveFolder& folder) { runProgram(console, folder); }));
-    EXPECT_EQ(h.text(3, 5, 33), "Du hast Savedgame Nr.: 5 gewählt");
+    EXPECT_EQ(h.text(3, 5, 33), "Du hast Savedgame Nr.: 5 gewählt ");
     EXPECT_EQ(h.text(10, 55, 17), " 88 ) eingestellt");
 }
 
