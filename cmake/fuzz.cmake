@@ -1,7 +1,7 @@
 # The whole-program fuzzer and the check it makes after every run.
 #
 # vantor_fuzzrun (always): the check of the written bytes and one fuzz run, built with the
-# project's compiler; fuzz_tests (with VANTOR_TESTS) tests the check and replays the committed
+# project's compiler; vantor-fuzz-seeds writes the seed corpus; fuzz_tests (with VANTOR_TESTS) tests the check and replays the committed
 # inputs. vantor-fuzzer (with VANTOR_FUZZ, clang only): the libFuzzer target. `make fuzz` builds
 # it in build-fuzz and runs it.
 option(VANTOR_FUZZ "Build the libFuzzer target vantor-fuzzer (clang only)" OFF)
@@ -16,6 +16,10 @@ add_library(vantor_fuzzrun STATIC ${fuzzrun_sources})
 target_include_directories(vantor_fuzzrun PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vantor_fuzzrun PUBLIC vantor_app vantor_testsupport)
 
+# Writes the seed corpus fuzz/corpus from the demo game: vantor-fuzz-seeds fuzz/corpus
+add_executable(vantor-fuzz-seeds ${PROJECT_SOURCE_DIR}/fuzz/seed_writer.cpp)
+target_link_libraries(vantor-fuzz-seeds PRIVATE vantor_fuzzrun)
+
 if(VANTOR_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
@@ -29,8 +33,9 @@ endif()
 if(NOT VANTOR_FUZZ)
     return()
 endif()
-if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "VANTOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+# clang 15 is the first with the std::source_location that the program uses.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
+    message(FATAL_ERROR "VANTOR_FUZZ needs clang 15 or later: -DCMAKE_CXX_COMPILER=clang++-16")
 endif()
 
 # Coverage for the fuzzer in every target of this folder: CMAKE_CXX_FLAGS as it stands at the

@@ -1,0 +1,113 @@
+#include "fuzz/fuzz_case.hpp"
+
+#include <stdexcept>
+
+#include "console/keys.hpp"
+
+namespace vantor::fuzz {
+
+namespace {
+
+// Reads the input front to back; past its end every byte reads as 0.
+class ByteReader {
+  public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool done() const { return at_ >= bytes_.size(); }
+    std::uint8_t byte() { return done() ? 0 : bytes_[at_++]; }
+    std::uint16_t word() {
+        const std::uint8_t low = byte();
+        return static_cast<std::uint16_t>(low | (byte() << 8));
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+constexpr std::array<unsigned char, 6> kScanCodes = {keys::kUp,    keys::kPageUp, keys::kLeft,
+                                                     keys::kRight, keys::kDown,   keys::kPageDown};
+
+void putWord(std::string& out, std::uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+}  // namespace
+
+FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    FuzzCase c;
+    c.slot = in.byte() % 10 + 1;
+    for (FileShape& shape : c.files) {
+        shape.kind = static_cast<FileShape::Kind>(in.byte() % 4);
+        shape.amount = in.word();
+    }
+    const int patches = in.byte() % (kMaxPatches + 1);
+    for (int i = 0; i < patches; ++i) {
+        Patch p;
+        p.file = static_cast<FileId>(in.byte() % 4);
+        p.offset = in.word();
+        p.value = in.byte();
+        c.patches.push_back(p);
+    }
+    while (!in.done() && c.keys.size() < kMaxKeys) {
+        const std::uint8_t b = in.byte();
+        if (b == key_bytes::kIdle) {
+            c.keys.emplace_back();
+        } else if (b >= key_bytes::kUp && b <= key_bytes::kPageDown) {
+            c.keys.push_back(keys::extended(kScanCodes[b - key_bytes::kUp]));
+        } else if (b == key_bytes::kScanCode) {
+            c.keys.push_back(keys::extended(in.byte()));
+        } else if (b == key_bytes::kCharacter) {
+            c.keys.emplace_back(1, static_cast<char>(in.byte()));
+        } else {
+            c.keys.emplace_back(1, static_cast<char>(b));
+        }
+    }
+    return c;
+}
+
+std::string encodeFuzzCase(const FuzzCase& c) {
+    if (c.slot < 1 || c.slot > 10 || c.patches.size() > kMaxPatches || c.keys.size() > kMaxKeys) {
+        throw std::invalid_argument("fuzz case beyond the encoding's limits");
+    }
+    std::string out;
+    out.push_back(static_cast<char>(c.slot - 1));
+    for (const FileShape& shape : c.files) {
+        out.push_back(static_cast<char>(shape.kind));
+        putWord(out, shape.amount);
+    }
+    out.push_back(static_cast<char>(c.patches.size()));
+    for (const Patch& p : c.patches) {
+        out.push_back(static_cast<char>(p.file));
+        putWord(out, p.offset);
+        out.push_back(static_cast<char>(p.value));
+    }
+    for (const std::string& key : c.keys) {
+        if (key.empty()) {
+            out.push_back(static_cast<char>(key_bytes::kIdle));
+        } else if (key.size() == 2 && key[0] == '\0') {
+            const auto scan = static_cast<unsigned char>(key[1]);
+            std::size_t i = 0;
+            while (i < kScanCodes.size() && kScanCodes[i] != scan) ++i;
+            if (i < kScanCodes.size()) {
+                out.push_back(static_cast<char>(key_bytes::kUp + i));
+            } else {
+                out.push_back(static_cast<char>(key_bytes::kScanCode));
+                out.push_back(static_cast<char>(scan));
+            }
+        } else if (key.size() == 1) {
+            const auto b = static_cast<std::uint8_t>(key[0]);
+            if (b == key_bytes::kIdle || (b >= key_bytes::kUp && b <= key_bytes::kCharacter)) {
+                out.push_back(static_cast<char>(key_bytes::kCharacter));
+            }
+            out.push_back(key[0]);
+        } else {
+            throw std::invalid_argument("a key of the fuzz case is no key text");
+        }
+    }
+    return out;
+}
+
+}  // namespace vantor::fuzz
