@@ -4,7 +4,7 @@ SANBUILD ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure test unit-san demo bench install clean
+.PHONY: all configure test unit-san demo bench fuzz install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -30,6 +30,21 @@ demo: all
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
 	$(BUILD)/vantor-bench
+
+# Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
+# Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus
+# fuzz/corpus. New inputs go to build-fuzz/corpus, a failing input to build-fuzz/findings.
+# It needs clang 15 or later (std::source_location); Debian 12: clang-16 libclang-rt-16-dev.
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-16
+fuzz:
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+		-DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target vantor-fuzzer
+	mkdir -p $(FUZZBUILD)/corpus $(FUZZBUILD)/findings
+	$(FUZZBUILD)/vantor-fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 \
+		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/corpus fuzz/corpus
 
 install: all
 	cmake --install $(BUILD)
