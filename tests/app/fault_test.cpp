@@ -1,0 +1,301 @@
+// Folders and files that fail under the program: each failure ends the run with the fatal error
+// report, and no file is left partly written.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/program.hpp"
+#include "console/number_text.hpp"
+#include "console/scripted_terminal.hpp"
+#include "savefolder/fatal_report.hpp"
+#include "support/game_folder.hpp"
+#include "support/screen_text.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::GameFolder;
+
+// Every file and folder below `root` with its contents: the whole tree, so that any change
+// anywhere shows.
+using Tree = std::map<std::string, std::string>;
+
+Tree treeOf(const fs::path& root) {
+    Tree tree;
+    // A folder that the test made unreadable is left out, before the run and after it alike.
+    for (const auto& entry :
+         fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory()) {
+            tree[name] = "(folder)";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            tree[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return tree;
+}
+
+struct Outcome {
+    std::optional<FatalError> error;
+    Screen screen{};
+};
+
+// The whole program in the game folder `game` on the scripted keys; a fatal error is reported
+// on the screen as the program's entry point reports it.
+Outcome runProgramOn(const fs::path& game, ScriptedTerminal& keys) {
+    TextConsole console(keys);
+    Outcome outcome;
+    try {
+        SaveFolder folder(game);
+        runProgram(console, folder);
+    } catch (const ScriptEnded&) {
+    } catch (const FatalError& error) {
+        showFatalReport(console, error);
+        outcome.error = error;
+    }
+    outcome.screen = console.screen();
+    return outcome;
+}
+
+// The row that holds the report of error `code` ("Error 75 at pgm-ctr: 123"), 0 when none does.
+int reportRow(const Screen& screen, int code) {
+    const std::string start = "Error" + numberText(code) + " at pgm-ctr:";
+    for (int row = 1; row <= kRows; ++row) {
+        if (test::rowText(screen, row).starts_with(start)) return row;
+    }
+    return 0;
+}
+
+void expectReport(const Outcome& outcome, int code, const std::string& name) {
+    ASSERT_TRUE(outcome.error.has_value()) << name << ": the run ended without an error";
+    EXPECT_EQ(outcome.error->code, code) << name << ": " << outcome.error->what();
+    const int row = reportRow(outcome.screen, code);
+    EXPECT_GT(row, 0) << name << ": no report of error " << code;
+    if (row > 0) {
+        EXPECT_EQ(test::coloursAt(outcome.screen, row, 1), (Colours{7, 0})) << name;
+    }
+}
+
+// Opens the tree to every user, so that the program can still work in it once it no longer
+// runs as root.
+void openToAll(const fs::path& root) {
+    fs::permissions(root, fs::perms::all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        fs::permissions(entry.path(),
+                        entry.is_directory() ? fs::perms::all
+                                             : fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::group_write |
+                                                   fs::perms::others_read | fs::perms::others_write,
+                        fs::perm_options::add);
+    }
+}
+
+// File permissions do not bind root. While this lives, a process running as root does its
+// file accesses as the unprivileged user 65534; any other process stays as it is.
+class AsUnprivilegedUser {
+  public:
+    AsUnprivilegedUser() {
+        if (::geteuid() == 0) switched_ = ::seteuid(65534) == 0;
+    }
+    ~AsUnprivilegedUser() {
+        if (switched_) (void)::seteuid(0);
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+  private:
+    bool switched_ = false;
+};
+
+// True when a file without write permission really cannot be opened for writing here.
+bool permissionsBite(const fs::path& folder) {
+    const fs::path probe = folder / "probe";
+    std::ofstream(probe) << "x";
+    fs::permissions(probe, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    bool bite = false;
+    {
+        AsUnprivilegedUser unprivileged;
+        const int fd = ::open(probe.c_str(), O_WRONLY);
+        bite = fd < 0;
+        if (fd >= 0) ::close(fd);
+    }
+    fs::remove(probe);
+    return bite;
+}
+
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(Faults, EveryRefusedFileOrFolderEndsWithTheReportAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameFolder&)> prepare;
+        std::function<void(ScriptedTerminal&)> keys;
+        int code;
+    };
+    const auto readOnly = [](const char* file) {
+        return [file](const GameFolder& g) { makeReadOnly(g.slotPath(1) / file); };
+    };
+    const Case cases[] = {
+        // A file that opens for reading only refuses the write: 75.
+        {"money into a read-only file", readOnly("LIGLOB.DAT"),
+         [](ScriptedTerminal& k) { k.enter("1").type("1"); }, FatalError::kAccess},
+        {"construction days into a read-only file", readOnly("BASE.DAT"),
+         [](ScriptedTerminal& k) { k.enter("1").type("5"); }, FatalError::kAccess},
+        {"store saved into a read-only file", readOnly("BASE.DAT"),
+         [](ScriptedTerminal& k) { k.enter("1").type("7").enter("1").type("9S"); },
+         FatalError::kAccess},
+        {"layout saved into a read-only file", readOnly("BASE.DAT"),
+         [](ScriptedTerminal& k) { k.enter("1").type("8").enter("1").type("SJ"); },
+         FatalError::kAccess},
+        {"soldier edit into a read-only file", readOnly("SOLDIER.DAT"),
+         [](ScriptedTerminal& k) { k.enter("1").type("26"); }, FatalError::kAccess},
+        // A missing file that cannot be created, in a folder that takes no new file.
+        {"missing money file in a read-only folder",
+         [](const GameFolder& g) {
+             fs::remove(g.slotPath(1) / "LIGLOB.DAT");
+             fs::permissions(
+                 g.slotPath(1),
+                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         [](ScriptedTerminal& k) { k.enter("1").type("1"); }, FatalError::kAccess},
+        // The slot scan enters every savegame folder at start-up.
+        {"unreadable savegame folder",
+         [](const GameFolder& g) { fs::permissions(g.slotPath(2), fs::perms::none); },
+         [](ScriptedTerminal& k) { k.enter("1"); }, FatalError::kAccess},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        if (!permissionsBite(game.path())) {
+            GTEST_SKIP() << "file permissions do not bind this process, not even as user 65534";
+        }
+        test::writeDemoGame(game);
+        openToAll(game.path());
+        c.prepare(game);
+        const Tree before = treeOf(game.path());
+        ScriptedTerminal keys;
+        c.keys(keys);
+        Outcome outcome;
+        {
+            AsUnprivilegedUser unprivileged;
+            outcome = runProgramOn(game.path(), keys);
+        }
+        expectReport(outcome, c.code, c.name);
+        EXPECT_EQ(treeOf(game.path()), before) << c.name;
+    }
+}
+
+TEST(Faults, SavegameFolderThatIsAPlainFileEndsTheStartWithTheReport) {
+    GameFolder game;
+    test::writeDemoGame(game);
+    fs::remove_all(game.slotPath(4));
+    std::ofstream(game.slotPath(4)) << "not a folder";
+    const Tree before = treeOf(game.path());
+    ScriptedTerminal keys;
+    keys.enter("1");
+    const Outcome outcome = runProgramOn(game.path(), keys);
+    expectReport(outcome, FatalError::kPathNotFound, "GAME_4 a file");
+    EXPECT_EQ(treeOf(game.path()), before);
+}
+
+// A disk that fills up while the money is written: the write stops short, the program reports
+// error 61, and the file holds what it held before the write.
+TEST(Faults, FullDiskLeavesNoFilePartlyWritten) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> money;  // LIGLOB.DAT before the run; nothing: missing
+        rlim_t sizeLimit;                  // the largest file the process may write
+    };
+    const Case cases[] = {
+        // Two of the four bytes fit: the first write stops after them, the second fails.
+        {"a one-byte money file", std::string("\x42"), 2},
+        // Not one byte fits: the file is created empty and stays so.
+        {"a missing money file", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        test::writeDemoGame(game);
+        if (c.money) {
+            game.write(1, "LIGLOB.DAT", *c.money);
+        } else {
+            fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+        }
+        Tree expected = treeOf(game.path());
+        expected["GAME_1/LIGLOB.DAT"] = c.money.value_or("");
+        ScriptedTerminal keys;
+        keys.enter("1").type("1");
+
+        // The size limit stands in for the full disk: a write past it stops short, then fails.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = c.sizeLimit;
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const Outcome outcome = runProgramOn(game.path(), keys);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
+
+        expectReport(outcome, FatalError::kDiskFull, c.name);
+        EXPECT_EQ(treeOf(game.path()), expected) << c.name;
+    }
+}
+
+// The same on a real full file system: a small tmpfs, filled up, where the machine lets this
+// process mount one.
+TEST(Faults, FullTmpfsLeavesTheNewMoneyFileEmpty) {
+    const fs::path mountPoint =
+        fs::temp_directory_path() / ("vantor-full-disk-" + std::to_string(::getpid()));
+    fs::create_directories(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        fs::remove(mountPoint);
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    {
+        const GameFolder game(mountPoint / "game");
+        test::writeDemoGame(game);
+        fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+        {
+            // Fill the file system to its last byte.
+            const int fd = ::open((mountPoint / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_GE(fd, 0);
+            const std::string block(4096, 'f');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            while (::write(fd, block.data(), 1) > 0) {
+            }
+            ::close(fd);
+        }
+        Tree expected = treeOf(game.path());
+        expected["GAME_1/LIGLOB.DAT"] = "";
+        ScriptedTerminal keys;
+        keys.enter("1").type("1");
+        const Outcome outcome = runProgramOn(game.path(), keys);
+        expectReport(outcome, FatalError::kDiskFull, "full tmpfs");
+        EXPECT_EQ(treeOf(game.path()), expected);
+    }
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
+    fs::remove(mountPoint);
+}
+
+}  // namespace
+}  // namespace vantor
