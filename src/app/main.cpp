@@ -6,8 +6,7 @@
 #include <exception>
 
 #include "app/program.hpp"
-#include "console/curses/curses_terminal.hpp"
-#include "console/curses/terminal_session.hpp"
+#include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
 #include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
@@ -32,9 +31,8 @@ enum class Outcome { done, fatalError, notInGameFolder };
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
 Outcome runInTerminal() {
-    vantor::TerminalSession session;
-    vantor::CursesTerminal terminal(session);
-    vantor::TextConsole console(terminal);
+    vantor::PlatformTerminal platform;
+    vantor::TextConsole console(platform.terminal());
     try {
         vantor::SaveFolder folder;
         vantor::runProgram(console, folder);
