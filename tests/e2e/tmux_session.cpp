@@ -93,7 +93,8 @@ std::vector<std::string> splitRows(const std::string& text, int height) {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args,
-                         int width, int height, std::vector<std::string> environment)
+                         int width, int height, std::vector<std::string> environment,
+                         const std::filesystem::path& outputLog)
     : server_(uniqueServerName()), height_(height) {
     // The options are set in the server's start-up file, so they hold before the program runs:
     // a program that ends at once still leaves its pane. One line of history keeps the top row
@@ -113,8 +114,19 @@ TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::s
     for (const auto& a : args) words.push_back(shellQuoted(a));
     std::string command;
     for (const auto& word : words) command.append(command.empty() ? "" : " ").append(word);
-    tmux({"new-session", "-d", "-s", "main", "-x", std::to_string(width), "-y",
-          std::to_string(height), "-c", folder.string(), command});
+    std::vector<std::string> start = {"new-session", "-d",
+                                      "-s",          "main",
+                                      "-x",          std::to_string(width),
+                                      "-y",          std::to_string(height),
+                                      "-c",          folder.string(),
+                                      command};
+    if (!outputLog.empty()) {
+        // In the same command list as new-session: the server runs both before it reads a
+        // byte of the program's output, so the copy starts with the first byte.
+        start.insert(start.end(), {";", "pipe-pane", "-t", "main",
+                                   "exec cat > " + shellQuoted(outputLog.string())});
+    }
+    tmux(start);
 }
 
 TmuxSession::~TmuxSession() {

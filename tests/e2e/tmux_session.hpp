@@ -18,10 +18,11 @@ class TmuxSession {
     // in a pane of width x height with no status line, with the variables of `environment`
     // ("NAME=value") added to its environment. The pane stays after the program ends, so its
     // last screen and exit status can still be read. Throws std::runtime_error when tmux cannot
-    // be started.
+    // be started. With an `outputLog`, every byte the program writes to its terminal, from its
+    // first on, is copied to that file (tmux pipe-pane), to be read while the program runs.
     explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
-                         int width = 80, int height = 25,
-                         std::vector<std::string> environment = {});
+                         int width = 80, int height = 25, std::vector<std::string> environment = {},
+                         const std::filesystem::path& outputLog = {});
     // Kills the server and with it the program if it still runs.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
