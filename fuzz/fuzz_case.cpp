@@ -40,7 +40,9 @@ FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
     FuzzCase c;
     c.slot = in.byte() % 10 + 1;
     for (FileShape& shape : c.files) {
-        shape.kind = static_cast<FileShape::Kind>(in.byte() % 4);
+        const std::uint8_t kind = in.byte();
+        shape.kind = static_cast<FileShape::Kind>(kind % 4);
+        shape.lowerCaseName = (kind & 4) != 0;
         shape.amount = in.word();
     }
     const int patches = in.byte() % (kMaxPatches + 1);
@@ -75,7 +77,8 @@ std::string encodeFuzzCase(const FuzzCase& c) {
     std::string out;
     out.push_back(static_cast<char>(c.slot - 1));
     for (const FileShape& shape : c.files) {
-        out.push_back(static_cast<char>(shape.kind));
+        out.push_back(
+            static_cast<char>(static_cast<int>(shape.kind) | (shape.lowerCaseName ? 4 : 0)));
         putWord(out, shape.amount);
     }
     out.push_back(static_cast<char>(c.patches.size()));

@@ -5,8 +5,8 @@
 //
 // The bytes, in order (bytes past the end read as 0):
 //   1 byte     the savegame whose files are shaped: value mod 10, plus 1
-//   4 x 3      the shape of SAVEINFO.DAT, LIGLOB.DAT, BASE.DAT, SOLDIER.DAT: kind mod 4, then
-//              a 16-bit little-endian amount
+//   4 x 3      the shape of SAVEINFO.DAT, LIGLOB.DAT, BASE.DAT, SOLDIER.DAT: kind mod 4 and
+//              the lower-case name in bit 2, then a 16-bit little-endian amount
 //   1 byte     the number of patches, mod 65; then 4 bytes each: file mod 4, 16-bit
 //              little-endian offset, value
 //   the rest   keys, one byte each (see Key), at most kMaxKeys
@@ -31,6 +31,8 @@ struct FileShape {
     // cut: the new length is amount mod (length + 1); extended: amount mod 4096, plus 1, bytes
     // are added, repeating the file from its start (zero bytes for an empty file).
     std::uint16_t amount = 0;
+    // The file's name in lower case ("base.dat"), which the program must find all the same.
+    bool lowerCaseName = false;
 
     friend bool operator==(const FileShape&, const FileShape&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -116,12 +117,14 @@ void shapeSavegame(const test::GameFolder& game, const FuzzCase& c) {
         if (!bytes.empty()) bytes[p.offset % bytes.size()] = static_cast<char>(p.value);
     }
     for (std::size_t f = 0; f < files.size(); ++f) {
-        const fs::path path = game.slotPath(c.slot) / kFileNames[f];
-        if (c.files[f].kind == FileShape::Kind::missing) {
-            fs::remove(path);
-        } else {
-            game.write(c.slot, kFileNames[f], files[f]);
+        fs::remove(game.slotPath(c.slot) / kFileNames[f]);
+        if (c.files[f].kind == FileShape::Kind::missing) continue;
+        std::string name = kFileNames[f];
+        if (c.files[f].lowerCaseName) {
+            for (char& ch : name)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         }
+        game.write(c.slot, name, files[f]);
     }
 }
 

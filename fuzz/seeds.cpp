@@ -31,6 +31,10 @@ class Journey {
         c_.files[static_cast<std::size_t>(f)] = {kind, amount};
         return *this;
     }
+    Journey& lowerCaseName(FileId f) {
+        c_.files[static_cast<std::size_t>(f)].lowerCaseName = true;
+        return *this;
+    }
     Journey& patch(FileId f, std::uint16_t offset, std::string_view bytes) {
         for (char b : bytes) {
             c_.patches.push_back({f, offset++, static_cast<std::uint8_t>(b)});
@@ -257,6 +261,21 @@ std::vector<Seed> seedCases() {
                         .arrow(keys::kPageUp)
                         .arrow(keys::kPageDown)
                         .esc(2));
+    add("lower-case-names", Journey(2)
+                                .lowerCaseName(F::saveInfo)
+                                .lowerCaseName(F::money)
+                                .lowerCaseName(F::base)
+                                .lowerCaseName(F::soldier)
+                                .enter("2")
+                                .type("1")
+                                .space()
+                                .type("7")
+                                .enter("1")
+                                .type("9S")
+                                .space()
+                                .esc()
+                                .type("26")
+                                .esc(2));
     return all;
 }
 

@@ -101,6 +101,19 @@ bool inSavegameFolder(const std::string& path, const std::set<std::string>& save
     return true;
 }
 
+// True when `tree` holds an entry in the folder of `path` whose name differs from that of
+// `path` at most in case.
+bool holdsNameInAnyCase(const TreeSnapshot& tree, const std::string& path) {
+    const std::string wanted = upper(path);
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    for (auto it = tree.lower_bound(folder); it != tree.end() && it->first.starts_with(folder);
+         ++it) {
+        if (upper(it->first) == wanted) return true;
+    }
+    return false;
+}
+
 void checkChangedFile(const std::string& path, GameFile file, const std::string& before,
                       const std::string& after, std::vector<std::string>& violations) {
     const bool moneyGrown =
@@ -163,9 +176,11 @@ std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeS
         const GameFile file = ours ? gameFileNamed(fileName) : GameFile::other;
         const auto found = before.find(path);
         if (found == before.end()) {
-            // Opening a missing game file creates it empty; the money may then be written.
+            // Opening a missing game file creates it empty; the money may then be written. A
+            // file whose name differs only in case was not missing: the program opens that one.
             const bool created =
-                file == GameFile::money || file == GameFile::base || file == GameFile::soldier;
+                (file == GameFile::money || file == GameFile::base || file == GameFile::soldier) &&
+                !holdsNameInAnyCase(before, path);
             const bool allowedSize =
                 now.bytes.empty() || (file == GameFile::money && now.bytes.size() == kMoneyBytes);
             if (!created || now.kind != TreeEntry::Kind::file || !allowedSize) {

@@ -32,7 +32,7 @@ TreeSnapshot snapshotTree(const std::filesystem::path& root);
 // Inside them, by file name in any case:
 // - no file changes its size, except LIGLOB.DAT growing from less than 4 bytes to exactly 4;
 // - a missing LIGLOB.DAT, BASE.DAT or SOLDIER.DAT may appear, empty (LIGLOB.DAT also with the
-//   4 bytes of the money);
+//   4 bytes of the money); missing means that no file of that name in any case was there;
 // - bytes may change only at LIGLOB.DAT 0..3; in BASE.DAT at 16..209 and 218..289 of the
 //   records 1..8 that lie wholly in the file and whose first byte is not 0; in SOLDIER.DAT at
 //   10, 11, 16, 26..30, 33, 34, 64, 65, 67 and 69 of the 70-byte records that lie wholly in it;

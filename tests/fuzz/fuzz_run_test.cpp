@@ -29,7 +29,8 @@ TEST(FuzzCase, EveryKindOfKeyAndShapeComesBackFromItsBytes) {
     FuzzCase c;
     c.slot = 10;
     c.files = {FileShape{FileShape::Kind::missing, 0}, FileShape{FileShape::Kind::cut, 0xBEEF},
-               FileShape{FileShape::Kind::extended, 1}, FileShape{FileShape::Kind::asBuilt, 7}};
+               FileShape{FileShape::Kind::extended, 1, true},
+               FileShape{FileShape::Kind::asBuilt, 7}};
     c.patches = {{FileId::soldier, 0x1234, 0x9B}, {FileId::saveInfo, 2, 0}};
     c.keys = {"",
               "7",
@@ -110,6 +111,9 @@ TEST(FuzzRun, EverySeedReachesItsFeatureAndKeepsToTheWritableBytes) {
         {"hostile-names", {End::quit, {"GAME_1"}, {}}},
         {"unused-first-record", {End::quit, {"GAME_7"}, {"GAME_7/BASE.DAT"}}},
         {"odd-keys", {End::quit, {"GAME_1"}, {}}},
+        // Found under their lower-case names: changed there, and no file created beside them.
+        {"lower-case-names",
+         {End::quit, {"GAME_2"}, {"GAME_2/base.dat", "GAME_2/liglob.dat", "GAME_2/soldier.dat"}}},
     };
     const std::vector<Seed> seeds = seedCases();
     EXPECT_EQ(seeds.size(), expected.size());

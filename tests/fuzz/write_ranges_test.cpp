@@ -123,6 +123,24 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
          [](auto& g) { g.write(1, "BASE.DAT", ""); }, nullptr},
         {"missing base file created with a byte", [](auto& g) { remove(g, "BASE.DAT"); },
          [](auto& g) { g.write(1, "BASE.DAT", "x"); }, "GAME_1/BASE.DAT: file of 1 bytes appeared"},
+        {"new file beside one whose name differs in case",
+         [](auto& g) {
+             g.write(1, "base.dat", g.read(1, "BASE.DAT"));
+             remove(g, "BASE.DAT");
+         },
+         [](auto& g) { g.write(1, "BASE.DAT", ""); }, "GAME_1/BASE.DAT: file of 0 bytes appeared"},
+        {"lower-case file name, writable bytes",
+         [](auto& g) {
+             g.write(1, "soldier.dat", g.read(1, "SOLDIER.DAT"));
+             remove(g, "SOLDIER.DAT");
+         },
+         [](auto& g) { flip(g, "soldier.dat", 30); }, nullptr},
+        {"lower-case file name, other bytes",
+         [](auto& g) {
+             g.write(1, "soldier.dat", g.read(1, "SOLDIER.DAT"));
+             remove(g, "SOLDIER.DAT");
+         },
+         [](auto& g) { flip(g, "soldier.dat", 31); }, "GAME_1/soldier.dat: byte 31 changed"},
         {"missing title file created", [](auto& g) { remove(g, "SAVEINFO.DAT"); },
          [](auto& g) { g.write(1, "SAVEINFO.DAT", ""); }, "SAVEINFO.DAT: file of 0 bytes appeared"},
         {"file removed", nothing, [](auto& g) { remove(g, "SOLDIER.DAT"); },
