@@ -3,9 +3,12 @@
 #include <curses.h>
 #include <poll.h>
 #include <signal.h>
+#include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 
 #include "console/cp437.hpp"
@@ -68,6 +71,86 @@ std::optional<std::string> keyText(int kind, wint_t code) {
     return oneKey(static_cast<char>(*byte));
 }
 
+// The capabilities the screen is written with, from the terminal's terminfo entry; nullptr
+// where the terminal lacks one. One terminal session exists at a time, so one set.
+struct Capabilities {
+    const char* cup = nullptr;   // cursor to row, column
+    const char* hpa = nullptr;   // cursor to column
+    const char* vpa = nullptr;   // cursor to row
+    const char* cuf = nullptr;   // cursor n columns right
+    const char* cuf1 = nullptr;  // cursor one column right
+    const char* cub1 = nullptr;  // cursor one column left
+    const char* clear = nullptr;
+    const char* sgr0 = nullptr;  // attributes off
+    const char* op = nullptr;    // the terminal's own colours
+    const char* bold = nullptr;
+    const char* rev = nullptr;
+    const char* setaf = nullptr;  // foreground in ANSI order (red 1, blue 4)
+    const char* setab = nullptr;
+    const char* setf = nullptr;  // foreground in PC order (blue 1, red 4), on older terminals
+    const char* setb = nullptr;
+    const char* rmam = nullptr;  // automatic margins off and on
+    const char* smam = nullptr;
+    const char* bel = nullptr;
+    const char* flash = nullptr;
+};
+Capabilities gCaps;
+
+const char* capability(const char* name) {
+    const char* code = tigetstr(const_cast<char*>(name));
+    return code == reinterpret_cast<const char*>(-1) ? nullptr : code;
+}
+
+// tputs hands out one byte at a time, without a context: the text it appends to.
+std::string* gSink = nullptr;
+
+int sinkByte(int c) {
+    gSink->push_back(static_cast<char>(c));
+    return c;
+}
+
+// A capability with its padding, appended to `out`.
+void putCode(std::string& out, const char* code) {
+    if (code == nullptr) return;
+    gSink = &out;
+    tputs(code, 1, sinkByte);
+    gSink = nullptr;
+}
+
+void putParameterCode(std::string& out, const char* code, int value) {
+    if (code != nullptr) putCode(out, tiparm(code, value));
+}
+
+void putUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+void writeAll(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t length = bytes.size();
+    while (length > 0) {
+        const ssize_t n = write(STDOUT_FILENO, p, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that is gone shows up as a hang-up while waiting
+        p += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// Unchanged cells between two changed ones on a row are written again rather than skipped
+// only when that is shorter; a cursor move is at most this many bytes, and every cell at least
+// one, so a longer run of unchanged cells is always skipped.
+constexpr int kLongestRewrite = 8;
+
 // SIGWINCH held back while curses reads, let in only while the program sleeps in ppoll: a
 // resize can never slip in between "nothing pending" and the sleep.
 class ResizeSignalHeld {
@@ -91,118 +174,300 @@ class ResizeSignalHeld {
 
 CursesTerminal::CursesTerminal(TerminalSession& session) : session_(session) {
     for (std::size_t b = 0; b < glyphs_.size(); ++b) {
-        const auto glyph = static_cast<wchar_t>(cp437::kGlyphs[b]);
+        const char32_t glyph = cp437::kGlyphs[b];
         // A glyph the locale cannot show as one cell would shift the rest of its row.
-        glyphs_[b] = wcwidth(glyph) == 1 ? glyph : L'?';
+        putUtf8(glyphs_[b], wcwidth(static_cast<wchar_t>(glyph)) == 1 ? glyph : U'?');
     }
 
+    gCaps = Capabilities{};
+    gCaps.cup = capability("cup");
+    if (gCaps.cup == nullptr) throw std::runtime_error("the terminal cannot place its cursor");
+    gCaps.hpa = capability("hpa");
+    gCaps.vpa = capability("vpa");
+    gCaps.cuf = capability("cuf");
+    gCaps.cuf1 = capability("cuf1");
+    gCaps.cub1 = capability("cub1");
+    gCaps.clear = capability("clear");
+    gCaps.sgr0 = capability("sgr0");
+    gCaps.op = capability("op");
+    gCaps.bold = capability("bold");
+    gCaps.rev = capability("rev");
+    gCaps.setaf = capability("setaf");
+    gCaps.setab = capability("setab");
+    gCaps.setf = capability("setf");
+    gCaps.setb = capability("setb");
+    gCaps.rmam = capability("rmam");
+    gCaps.smam = capability("smam");
+    gCaps.bel = capability("bel");
+    gCaps.flash = capability("flash");
+    const bool ansiColours = gCaps.setaf != nullptr && gCaps.setab != nullptr;
+    const bool pcColours = gCaps.setf != nullptr && gCaps.setb != nullptr;
+    eraseKeepsColour_ = tigetflag(const_cast<char*>("bce")) > 0;
+    // With automatic margins, a cell written in the last column moves the cursor to the next
+    // row, and in the bottom right corner scrolls the screen, unless the terminal holds the
+    // cursor there until the next character (xenl), as xterm does.
+    lastCellUnsafe_ =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+
+    // No colour pairs are needed, since the colours are set directly (start_color would queue
+    // a colour reset of curses' own, to be sent at an unknown moment).
     enum class Palette { none, eight, sixteen };
     Palette palette = Palette::none;
-    if (has_colors() && start_color() == OK) {
-        if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    if (ansiColours || pcColours) {
+        if (colours >= 16) {
             palette = Palette::sixteen;
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+        } else if (colours >= 8) {
             palette = Palette::eight;
         }
     }
-    // Pair fg * 8 + bg; pair 0 is the terminal's own colours, so black on black takes the pair
-    // after the last one, where there is one.
-    const int foregrounds = palette == Palette::sixteen ? 16 : 8;
-    const int spare = foregrounds * 8;
-    const auto pairOf = [&](int fg, int bg) { return fg * 8 + bg == 0 ? spare : fg * 8 + bg; };
-    if (palette != Palette::none) {
-        for (int fg = 0; fg < foregrounds; ++fg) {
-            for (int bg = 0; bg < 8; ++bg) {
-                const int pair = pairOf(fg, bg);
-                if (pair < COLOR_PAIRS)
-                    init_pair(static_cast<short>(pair), cursesColour(fg), cursesColour(bg));
-            }
-        }
-    }
+    colours_ = palette != Palette::none;
+    // PC palette numbers have blue in bit 0 and red in bit 2, ANSI ones the other way round;
+    // PC brown (6) is ANSI yellow. setf and setb take the PC order itself.
+    const auto terminalColour = [&](int pc) {
+        return ansiColours ? cursesColour(pc) : static_cast<short>(pc);
+    };
     for (int fg = 0; fg < 16; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {
             Look& look = looks_[static_cast<std::size_t>(fg * 8 + bg)];
             if (palette == Palette::none) {
-                look.attributes = (fg >= 8 ? A_BOLD : A_NORMAL) | (bg != 0 ? A_REVERSE : A_NORMAL);
+                look.bold = fg >= 8;
+                look.reverse = bg != 0;
                 continue;
             }
-            const int shown = palette == Palette::sixteen ? fg : fg & 7;
-            look.attributes = palette == Palette::eight && fg >= 8 ? A_BOLD : A_NORMAL;
-            look.pair = static_cast<short>(pairOf(shown, bg));
-            if (look.pair >= COLOR_PAIRS) {
-                // Black or dark grey on black without a pair of their own: the blank of light
-                // grey on black looks the same as black text, dim light grey near dark grey.
-                look.pair = static_cast<short>(pairOf(7, 0));
-                look.blank = fg == 0;
-                look.attributes = fg == 0 ? A_NORMAL : A_DIM;
-            }
+            look.foreground = terminalColour(palette == Palette::sixteen ? fg : fg & 7);
+            look.background = terminalColour(bg);
+            look.bold = palette == Palette::eight && fg >= 8;
         }
     }
+
+    // Keys are read from a pad of their own: reading from a window that curses counts as
+    // changed would refresh it. keypad() on it sends nothing, the session turned it on already.
+    input_ = newpad(1, 1);
+    if (input_ == nullptr) throw std::runtime_error("cannot set up the keyboard");
+    keypad(input_, TRUE);
+    wtimeout(input_, 0);
+    // Whatever curses set up the terminal with is sent now, before the first frame of ours.
+    doupdate();
+    pen_ = Pen{};
 }
 
-CursesTerminal::Look CursesTerminal::lookOf(Colours colours) const {
-    return looks_[static_cast<std::size_t>((colours.foreground & 15) * 8 +
-                                           (colours.background & 7))];
+CursesTerminal::~CursesTerminal() {
+    if (input_ != nullptr) delwin(input_);
+}
+
+const CursesTerminal::Look& CursesTerminal::lookOf(const Cell& cell) const {
+    return looks_[static_cast<std::size_t>((cell.colours.foreground & 15) * 8 +
+                                           (cell.colours.background & 7))];
 }
 
 bool CursesTerminal::fits() const {
     return LINES >= kRows && COLS >= kColumns;
 }
 
-void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
-    const Look look = lookOf(cell.colours);
+// Two cells that look the same: blanks differ only by their background.
+bool CursesTerminal::sameOnScreen(const Cell& a, const Cell& b) const {
+    const std::string& glyph = glyphs_[a.glyph];
+    if (glyph != glyphs_[b.glyph]) return false;
+    const Look& la = lookOf(a);
+    const Look& lb = lookOf(b);
+    if (glyph != " ") return la == lb;
+    return la.background == lb.background && la.reverse == lb.reverse &&
+           (!la.reverse || la.bold == lb.bold);
+}
+
+// The shortest code that takes the cursor from where the pen is to row, column (1-based).
+std::string CursesTerminal::moveCode(const Pen& pen, int row, int column) const {
+    if (pen.row == row && pen.column == column) return {};
+    std::string best;
+    putCode(best, tiparm(gCaps.cup, row - 1, column - 1));
+    const auto consider = [&](const std::string& code) {
+        if (!code.empty() && code.size() < best.size()) best = code;
+    };
+    if (pen.row == row && pen.column != 0) {
+        std::string code;
+        if (column == pen.column - 1) {
+            putCode(code, gCaps.cub1);
+            consider(code);
+        } else if (column == pen.column + 1 && gCaps.cuf1 != nullptr) {
+            putCode(code, gCaps.cuf1);
+            consider(code);
+        } else if (column > pen.column) {
+            putParameterCode(code, gCaps.cuf, column - pen.column);
+            consider(code);
+        }
+        code.clear();
+        putParameterCode(code, gCaps.hpa, column - 1);
+        consider(code);
+    }
+    if (pen.column == column && pen.row != 0) {
+        std::string code;
+        putParameterCode(code, gCaps.vpa, row - 1);
+        consider(code);
+    }
+    return best;
+}
+
+void CursesTerminal::moveTo(std::string& out, Pen& pen, int row, int column) const {
+    out += moveCode(pen, row, column);
+    pen.row = row;
+    pen.column = column;
+}
+
+void CursesTerminal::setLook(std::string& out, Pen& pen, const Look& look) const {
+    if (pen.look == look) return;
+    const Look& now = pen.look;
+    // Attributes go off only all together, and that may take the colours with them.
+    if (now.foreground == Look::kUnknown || (now.bold && !look.bold) ||
+        (now.reverse && !look.reverse) || (look.foreground < 0 && now.foreground >= 0) ||
+        (look.background < 0 && now.background >= 0)) {
+        putCode(out, gCaps.sgr0);
+        pen.look = Look{};
+        if (colours_) {
+            pen.look.foreground = Look::kUnknown;
+            pen.look.background = Look::kUnknown;
+        }
+    }
+    if (look.bold && !pen.look.bold) putCode(out, gCaps.bold);
+    if (look.reverse && !pen.look.reverse) putCode(out, gCaps.rev);
+    if (look.foreground >= 0 && look.foreground != pen.look.foreground) {
+        putParameterCode(out, gCaps.setaf != nullptr ? gCaps.setaf : gCaps.setf, look.foreground);
+    }
+    if (look.background >= 0 && look.background != pen.look.background) {
+        putParameterCode(out, gCaps.setab != nullptr ? gCaps.setab : gCaps.setb, look.background);
+    }
+    pen.look = look;
+}
+
+// Attributes off and the terminal's own colours, as every frame leaves the terminal: whatever
+// else writes to it (the shell after a suspend) starts from there.
+void CursesTerminal::resetLook(std::string& out, Pen& pen) const {
+    if (pen.look == Look{}) return;
+    putCode(out, gCaps.sgr0);
+    if (colours_) putCode(out, gCaps.op);
+    pen.look = Look{};
+}
+
+void CursesTerminal::putCell(std::string& out, Pen& pen, int row, int column,
+                             const Cell& cell) const {
+    const bool corner = row == kRows && column == kColumns;
+    if (corner && lastCellUnsafe_ && (gCaps.rmam == nullptr || gCaps.smam == nullptr)) {
+        return;  // left as it is rather than scroll the whole screen
+    }
+    moveTo(out, pen, row, column);
+    setLook(out, pen, lookOf(cell));
+    if (corner && lastCellUnsafe_) putCode(out, gCaps.rmam);
     // Every cell goes out as its glyph: a byte of file data never reaches the terminal as a
     // control code.
-    const wchar_t text[2] = {look.blank ? L' ' : glyphs_[cell.glyph], L'\0'};
-    cchar_t shown;
-    setcchar(&shown, text, static_cast<attr_t>(look.attributes), look.pair, nullptr);
-    // The n-string form neither moves the cursor nor wraps, so the bottom right cell is safe.
-    mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown, 1);
+    out += glyphs_[cell.glyph];
+    if (corner && lastCellUnsafe_) putCode(out, gCaps.smam);
+    // After the last column terminals differ in where the cursor is.
+    pen.column = column < kColumns ? column + 1 : 0;
+    if (pen.column == 0) pen.row = 0;
+}
+
+void CursesTerminal::send(const std::string& out) {
+    if (!out.empty()) writeAll(out);
+}
+
+// From a cleared terminal: the cells that are not a blank on black.
+void CursesTerminal::redrawAll() {
+    std::string out;
+    resetLook(out, pen_);
+    pen_.row = 0;
+    if (gCaps.clear != nullptr) {
+        // Where clearing fills with the present background, black is set first, so the cleared
+        // screen is blanks on black like most of the program's screens.
+        Look black = looks_[7 * 8 + 0];
+        if (colours_ && eraseKeepsColour_) setLook(out, pen_, black);
+        putCode(out, gCaps.clear);
+        pen_.row = 1;
+        pen_.column = 1;
+        front_ = Screen{};
+        frontValid_ = !colours_ || eraseKeepsColour_;
+    } else {
+        frontValid_ = false;
+    }
+    send(out);
 }
 
 void CursesTerminal::present(const Screen& screen) {
     if (!session_.active()) return;
     wanted_ = screen;
     session_.keepScreen(screen);
+    if (session_.takeResumed()) {
+        // Back from a suspend: curses has drawn its own (empty) screen meanwhile.
+        pen_ = Pen{};
+        frontValid_ = false;
+        noticeShown_ = false;
+    }
     if (!fits()) {
         if (!noticeShown_) showNotice();  // it stays until a resize makes room
         return;
     }
     noticeShown_ = false;
-    bool changed = !frontValid_;
+    if (!frontValid_) redrawAll();
+    std::string out;
     for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
+        int column = 1;
+        while (column <= kColumns) {
             const Cell& cell = screen.at(row, column);
-            if (frontValid_ && front_.at(row, column) == cell) continue;
-            drawCell(row, column, cell);
-            changed = true;
+            if (frontValid_ && sameOnScreen(front_.at(row, column), cell)) {
+                ++column;
+                continue;
+            }
+            // A short run of unchanged cells after the pen on this row may cost less written
+            // again than skipped.
+            if (pen_.row == row && pen_.column != 0 && pen_.column < column &&
+                column - pen_.column <= kLongestRewrite) {
+                std::string rewritten;
+                Pen through = pen_;
+                for (int c = pen_.column; c < column; ++c) {
+                    putCell(rewritten, through, row, c, screen.at(row, c));
+                }
+                setLook(rewritten, through, lookOf(cell));
+                std::string moved;
+                Pen jumped = pen_;
+                moveTo(moved, jumped, row, column);
+                setLook(moved, jumped, lookOf(cell));
+                if (rewritten.size() < moved.size()) {
+                    out += rewritten;
+                    pen_ = through;
+                }
+            }
+            putCell(out, pen_, row, column, cell);
+            ++column;
         }
     }
-    if (!frontValid_ || front_.cursorRow != screen.cursorRow ||
-        front_.cursorColumn != screen.cursorColumn) {
-        changed = true;
-    }
+    moveTo(out, pen_, screen.cursorRow, screen.cursorColumn);
+    resetLook(out, pen_);
     front_ = screen;
     frontValid_ = true;
-    if (changed) {
-        wmove(stdscr, screen.cursorRow - 1, screen.cursorColumn - 1);
-        wrefresh(stdscr);
-    }
+    send(out);
 }
 
 void CursesTerminal::showNotice() {
     frontValid_ = false;
     noticeShown_ = true;
-    werase(stdscr);
-    const std::wstring size = std::to_wstring(COLS) + L"x" + std::to_wstring(LINES);
-    const std::wstring lines[] = {L"Terminal zu klein", L"nötig: 80x25", L"jetzt: " + size};
+    std::string out;
+    resetLook(out, pen_);
+    putCode(out, gCaps.clear);
+    std::u32string size;
+    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES)) size += c;
+    const std::u32string notice[] = {U"Terminal zu klein", U"nötig: 80x25", U"jetzt: " + size};
     int row = 0;
-    for (const auto& line : lines) {
+    for (const auto& line : notice) {
         if (row >= LINES) break;
-        mvwaddnwstr(stdscr, row++, 0, line.c_str(), COLS);
+        putCode(out, tiparm(gCaps.cup, row++, 0));
+        for (std::size_t i = 0; i < line.size() && static_cast<int>(i) < COLS; ++i) {
+            // The last column is left alone: the cursor would wrap there.
+            if (static_cast<int>(i) == COLS - 1) break;
+            putUtf8(out, line[i]);
+        }
     }
-    wmove(stdscr, 0, 0);
-    wrefresh(stdscr);
+    putCode(out, tiparm(gCaps.cup, 0, 0));
+    pen_ = Pen{};
+    send(out);
 }
 
 void CursesTerminal::onResize() {
@@ -211,24 +476,32 @@ void CursesTerminal::onResize() {
         return;
     }
     // The whole screen again, from a cleared terminal.
-    wclear(stdscr);
     frontValid_ = false;
+    pen_ = Pen{};
     const Screen screen = wanted_;
     present(screen);
 }
 
-std::optional<std::string> CursesTerminal::nextKey() {
-    wtimeout(stdscr, 0);
+// Takes one key from curses into `key`; false when none is pending.
+bool CursesTerminal::takeKey(std::string& key) {
     for (;;) {
+        if (session_.takeResumed()) {
+            pen_ = Pen{};
+            frontValid_ = false;
+            onResize();
+        }
         wint_t code = 0;
-        const int kind = wget_wch(stdscr, &code);
-        if (kind == ERR) return std::nullopt;
+        const int kind = wget_wch(input_, &code);
+        if (kind == ERR) return false;
         if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
             onResize();
             continue;
         }
         if (!fits()) continue;
-        if (auto key = keyText(kind, code)) return key;
+        if (auto text = keyText(kind, code)) {
+            key = *text;
+            return true;
+        }
     }
 }
 
@@ -236,7 +509,8 @@ std::string CursesTerminal::waitKey() {
     if (!session_.active()) throw std::logic_error("waitKey on a restored terminal");
     const ResizeSignalHeld held;
     for (;;) {
-        if (auto key = nextKey()) return *key;
+        std::string key;
+        if (takeKey(key)) return key;
         pollfd input{STDIN_FILENO, POLLIN, 0};
         const int ready = ppoll(&input, 1, nullptr, &held.previous());
         if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -247,11 +521,16 @@ std::string CursesTerminal::waitKey() {
 
 std::string CursesTerminal::pollKey() {
     if (!session_.active()) return {};
-    return nextKey().value_or(std::string{});
+    std::string key;
+    takeKey(key);
+    return key;
 }
 
 void CursesTerminal::beep() {
-    if (session_.active()) ::beep();
+    if (!session_.active()) return;
+    std::string out;
+    putCode(out, gCaps.bel != nullptr ? gCaps.bel : gCaps.flash);
+    send(out);
 }
 
 }  // namespace vantor

@@ -40,6 +40,8 @@ SCREEN* gScreen = nullptr;
 termios gShellModes{};      // the terminal's modes before curses
 char gRestoreCodes[512]{};  // attributes off, colours off, cursor on, keypad off, normal screen
 std::size_t gRestoreLength = 0;
+char gResetCodes[64]{};  // attributes off, colours off
+std::size_t gResetLength = 0;
 bool gReprint = false;  // the terminal has an alternate screen that hides the program's
 Screen gKept{};
 char gPrintBuffer[kRows * (kColumns * 3 + 2)]{};  // every glyph is at most 3 UTF-8 bytes
@@ -47,6 +49,8 @@ char gPrintBuffer[kRows * (kColumns * 3 + 2)]{};  // every glyph is at most 3 UT
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction gPreviousActions[3]{};
 bool gHandlersInstalled[3]{};
+volatile sig_atomic_t gResumed = 0;
+struct sigaction gPreviousContinue {};
 std::terminate_handler gPreviousTerminate = nullptr;
 
 // An arrow key can reach the program as ESC and two more bytes a little apart, over a slow
@@ -143,6 +147,9 @@ void restoreTerminal() noexcept {
     for (int s : kSignals) sigaddset(&blocked, s);
     sigprocmask(SIG_BLOCK, &blocked, &previous);
     if (gState == kActive) {
+        // The screen is written past curses, which believes the attributes are off: they are,
+        // after every frame, and once more here for certain.
+        writeAll(STDOUT_FILENO, gResetCodes, gResetLength);
         endwin();
         std::fflush(stdout);
         if (gReprint) printKeptScreen();
@@ -172,6 +179,10 @@ extern "C" void onEndingSignal(int number) {
     endBySignal(number);
 }
 
+extern "C" void onContinue(int) {
+    gResumed = 1;
+}
+
 void onTerminate() {
     restoreTerminal();
     if (gPreviousTerminate != nullptr) gPreviousTerminate();
@@ -190,6 +201,12 @@ void installHandlers() {
         sigaction(kSignals[i], &action, nullptr);
         gHandlersInstalled[i] = true;
     }
+    struct sigaction resumed {};
+    resumed.sa_handler = onContinue;
+    sigemptyset(&resumed.sa_mask);
+    resumed.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &resumed, &gPreviousContinue);
+    gResumed = 0;
     gPreviousTerminate = std::set_terminate(onTerminate);
 }
 
@@ -198,6 +215,7 @@ void removeHandlers() noexcept {
         if (gHandlersInstalled[i]) sigaction(kSignals[i], &gPreviousActions[i], nullptr);
         gHandlersInstalled[i] = false;
     }
+    sigaction(SIGCONT, &gPreviousContinue, nullptr);
     std::set_terminate(gPreviousTerminate);
 }
 
@@ -239,9 +257,13 @@ TerminalSession::TerminalSession() {
     gRestoreCodes[gRestoreLength++] = '\x18';  // cancels an escape sequence cut off by a signal
     addRestoreCode("sgr0");                    // attributes off
     addRestoreCode("op");                      // the terminal's own colours
-    addRestoreCode("cnorm");                   // the cursor visible
-    addRestoreCode("rmkx");                    // cursor keys back to their normal codes
-    addRestoreCode("rmcup");                   // back to the normal screen
+    gResetLength = 0;
+    for (std::size_t i = 1; i < gRestoreLength && gResetLength < sizeof gResetCodes; ++i) {
+        gResetCodes[gResetLength++] = gRestoreCodes[i];
+    }
+    addRestoreCode("cnorm");  // the cursor visible
+    addRestoreCode("rmkx");   // cursor keys back to their normal codes
+    addRestoreCode("rmcup");  // back to the normal screen
     const char* normalScreen = tigetstr(const_cast<char*>("rmcup"));
     gReprint = normalScreen != nullptr && normalScreen != reinterpret_cast<const char*>(-1);
     gKept = Screen{};
@@ -264,6 +286,12 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::restore() noexcept {
     restoreTerminal();
+}
+
+bool TerminalSession::takeResumed() noexcept {
+    if (gResumed == 0) return false;
+    gResumed = 0;
+    return true;
 }
 
 bool TerminalSession::active() const noexcept {

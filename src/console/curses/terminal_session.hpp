@@ -30,6 +30,10 @@ class TerminalSession {
     // Keeps a copy of the screen the program shows: the one printed again by the restore.
     void keepScreen(const Screen& screen) noexcept;
 
+    // True once after the program was continued from a stop (Ctrl-Z, then fg): curses has
+    // redrawn the terminal from its own windows meanwhile, so the screen must be drawn again.
+    bool takeResumed() noexcept;
+
     // Ends the program as a hang-up of the terminal does: restore, then status 128 + SIGHUP.
     [[noreturn]] void endOnHangup() noexcept;
 };
