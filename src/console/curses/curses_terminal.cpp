@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <stdexcept>
@@ -80,6 +81,10 @@ struct Capabilities {
     const char* cuf = nullptr;   // cursor n columns right
     const char* cuf1 = nullptr;  // cursor one column right
     const char* cub1 = nullptr;  // cursor one column left
+    const char* cuu = nullptr;   // cursor n rows up
+    const char* cuu1 = nullptr;
+    const char* cud = nullptr;  // cursor n rows down
+    const char* cud1 = nullptr;
     const char* clear = nullptr;
     const char* sgr0 = nullptr;  // attributes off
     const char* op = nullptr;    // the terminal's own colours
@@ -93,6 +98,12 @@ struct Capabilities {
     const char* smam = nullptr;
     const char* bel = nullptr;
     const char* flash = nullptr;
+    const char* ech = nullptr;  // erase n cells from the cursor on
+    const char* el = nullptr;   // erase to the end of the row
+    const char* il = nullptr;   // insert n blank rows at the cursor's row
+    const char* il1 = nullptr;
+    const char* dl = nullptr;  // delete n rows from the cursor's row on
+    const char* dl1 = nullptr;
 };
 Capabilities gCaps;
 
@@ -187,6 +198,10 @@ CursesTerminal::CursesTerminal(TerminalSession& session) : session_(session) {
     gCaps.cuf = capability("cuf");
     gCaps.cuf1 = capability("cuf1");
     gCaps.cub1 = capability("cub1");
+    gCaps.cuu = capability("cuu");
+    gCaps.cuu1 = capability("cuu1");
+    gCaps.cud = capability("cud");
+    gCaps.cud1 = capability("cud1");
     gCaps.clear = capability("clear");
     gCaps.sgr0 = capability("sgr0");
     gCaps.op = capability("op");
@@ -200,6 +215,12 @@ CursesTerminal::CursesTerminal(TerminalSession& session) : session_(session) {
     gCaps.smam = capability("smam");
     gCaps.bel = capability("bel");
     gCaps.flash = capability("flash");
+    gCaps.ech = capability("ech");
+    gCaps.el = capability("el");
+    gCaps.il = capability("il");
+    gCaps.il1 = capability("il1");
+    gCaps.dl = capability("dl");
+    gCaps.dl1 = capability("dl1");
     const bool ansiColours = gCaps.setaf != nullptr && gCaps.setab != nullptr;
     const bool pcColours = gCaps.setf != nullptr && gCaps.setb != nullptr;
     eraseKeepsColour_ = tigetflag(const_cast<char*>("bce")) > 0;
@@ -276,34 +297,74 @@ bool CursesTerminal::sameOnScreen(const Cell& a, const Cell& b) const {
            (!la.reverse || la.bold == lb.bold);
 }
 
+namespace {
+
+// The shorter of two codes; an empty one stands for none.
+void keepShorter(std::string& best, std::string code) {
+    if (!code.empty() && (best.empty() || code.size() < best.size())) best = std::move(code);
+}
+
+// The shortest code that moves the cursor along its row, from column `from` to `to` (1-based,
+// different); empty where the terminal has none.
+std::string alongRow(int from, int to) {
+    std::string best;
+    std::string code;
+    if (to == from - 1) {
+        putCode(code, gCaps.cub1);
+    } else if (to == from + 1 && gCaps.cuf1 != nullptr) {
+        putCode(code, gCaps.cuf1);
+    } else if (to > from) {
+        putParameterCode(code, gCaps.cuf, to - from);
+    }
+    keepShorter(best, std::move(code));
+    code.clear();
+    putParameterCode(code, gCaps.hpa, to - 1);
+    keepShorter(best, std::move(code));
+    return best;
+}
+
+// The same up or down a column. A new line is never used: the terminal driver may turn it
+// into a carriage return as well.
+std::string alongColumn(int from, int to) {
+    std::string best;
+    std::string code;
+    if (to == from - 1) {
+        putCode(code, gCaps.cuu1);
+    } else if (to < from) {
+        putParameterCode(code, gCaps.cuu, from - to);
+    } else if (to == from + 1 && gCaps.cud1 != nullptr &&
+               std::strchr(gCaps.cud1, '\n') == nullptr) {
+        putCode(code, gCaps.cud1);
+    }
+    keepShorter(best, std::move(code));
+    code.clear();
+    if (to > from) putParameterCode(code, gCaps.cud, to - from);
+    keepShorter(best, std::move(code));
+    code.clear();
+    putParameterCode(code, gCaps.vpa, to - 1);
+    keepShorter(best, std::move(code));
+    return best;
+}
+
+}  // namespace
+
 // The shortest code that takes the cursor from where the pen is to row, column (1-based).
 std::string CursesTerminal::moveCode(const Pen& pen, int row, int column) const {
     if (pen.row == row && pen.column == column) return {};
     std::string best;
     putCode(best, tiparm(gCaps.cup, row - 1, column - 1));
-    const auto consider = [&](const std::string& code) {
-        if (!code.empty() && code.size() < best.size()) best = code;
-    };
-    if (pen.row == row && pen.column != 0) {
-        std::string code;
-        if (column == pen.column - 1) {
-            putCode(code, gCaps.cub1);
-            consider(code);
-        } else if (column == pen.column + 1 && gCaps.cuf1 != nullptr) {
-            putCode(code, gCaps.cuf1);
-            consider(code);
-        } else if (column > pen.column) {
-            putParameterCode(code, gCaps.cuf, column - pen.column);
-            consider(code);
-        }
-        code.clear();
-        putParameterCode(code, gCaps.hpa, column - 1);
-        consider(code);
+    if (pen.row == 0) return best;
+    if (pen.row == row) {
+        keepShorter(best, alongRow(pen.column, column));
+        return best;
     }
-    if (pen.column == column && pen.row != 0) {
-        std::string code;
-        putParameterCode(code, gCaps.vpa, row - 1);
-        consider(code);
+    const std::string vertical = alongColumn(pen.row, row);
+    if (vertical.empty()) return best;
+    if (pen.column == column) {
+        keepShorter(best, vertical);
+    } else {
+        const std::string horizontal = alongRow(pen.column, column);
+        if (!horizontal.empty()) keepShorter(best, vertical + horizontal);
     }
     return best;
 }
@@ -370,6 +431,115 @@ void CursesTerminal::send(const std::string& out) {
     if (!out.empty()) writeAll(out);
 }
 
+// Erased cells are blanks on the present background where the terminal erases with it, or in
+// the terminal's own colours where the program uses none.
+bool CursesTerminal::erasesToLook(const Look& look) const {
+    return !look.reverse && (!colours_ || eraseKeepsColour_);
+}
+
+// A run of blanks from `column` on, erased with one code where that is shorter than writing
+// them; `column` moves past the run.
+bool CursesTerminal::eraseBlanks(std::string& out, const Screen& screen, int row, int& column) {
+    const Cell& cell = screen.at(row, column);
+    const Look& look = lookOf(cell);
+    if (glyphs_[cell.glyph] != " " || !erasesToLook(look)) return false;
+    int last = column;
+    while (last < kColumns && sameOnScreen(screen.at(row, last + 1), cell)) ++last;
+    const int count = last - column + 1;
+    std::string code;
+    if (last == kColumns) putCode(code, gCaps.el);
+    if (code.empty()) putParameterCode(code, gCaps.ech, count);
+    if (code.empty() || static_cast<int>(code.size()) >= count) return false;
+    moveTo(out, pen_, row, column);
+    setLook(out, pen_, look);
+    out += code;  // the cursor stays where it is
+    column = last + 1;
+    return true;
+}
+
+// Rows of the screen that are rows of the terminal moved up or down: the terminal moves them
+// itself (deleting rows above them and inserting as many below, or the other way round),
+// instead of being sent every cell again, as a list that scrolls by a row does.
+bool CursesTerminal::scrollRows(std::string& out, const Screen& screen) {
+    const bool canInsert = gCaps.il != nullptr || gCaps.il1 != nullptr;
+    const bool canDelete = gCaps.dl != nullptr || gCaps.dl1 != nullptr;
+    const Look& black = looks_[7 * 8 + 0];
+    if (!canInsert || !canDelete || !erasesToLook(black)) return false;
+    const auto sameRow = [&](const Screen& a, int rowA, const Screen& b, int rowB) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!sameOnScreen(a.at(rowA, column), b.at(rowB, column))) return false;
+        }
+        return true;
+    };
+    // The longest block of rows that the terminal shows `shift` rows further down (or up, for
+    // a negative shift), counted by the rows in it that changed.
+    int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
+    constexpr int kLargestShift = 3;
+    for (int shift = -kLargestShift; shift <= kLargestShift; ++shift) {
+        if (shift == 0) continue;
+        int first = 0, gain = 0;
+        for (int row = 1; row <= kRows + 1; ++row) {
+            const int from = row + shift;
+            const bool moved =
+                row <= kRows && from >= 1 && from <= kRows && sameRow(screen, row, front_, from);
+            if (moved) {
+                if (first == 0) first = row;
+                if (!sameRow(screen, row, front_, row)) ++gain;
+                continue;
+            }
+            if (first != 0 && gain > bestGain) {
+                bestGain = gain;
+                bestShift = shift;
+                bestFirst = first;
+                bestLast = row - 1;
+            }
+            first = 0;
+            gain = 0;
+        }
+    }
+    if (bestGain == 0) return false;
+    const int count = bestShift > 0 ? bestShift : -bestShift;
+    const auto rowsCode = [&](const char* many, const char* one) {
+        std::string code;
+        if (many != nullptr && (count > 1 || one == nullptr)) {
+            putParameterCode(code, many, count);
+        } else {
+            for (int i = 0; i < count; ++i) putCode(code, one);
+        }
+        return code;
+    };
+    const std::string insert = rowsCode(gCaps.il, gCaps.il1);
+    const std::string remove = rowsCode(gCaps.dl, gCaps.dl1);
+    // The new rows come in as blanks on black; the cursor's column is not certain afterwards.
+    setLook(out, pen_, black);
+    const int top = bestShift > 0 ? bestFirst : bestFirst + bestShift;
+    const int below = bestLast + 1;
+    moveTo(out, pen_, top, 1);
+    out += bestShift > 0 ? remove : insert;
+    pen_.row = 0;
+    if (below <= LINES) {
+        moveTo(out, pen_, below, 1);
+        out += bestShift > 0 ? insert : remove;
+        pen_.row = 0;
+    }
+    // The terminal's rows as they are now.
+    const Screen before = front_;
+    for (int row = top; row < below; ++row) {
+        const int from = row + bestShift;
+        for (int column = 1; column <= kColumns; ++column) {
+            front_.at(row, column) = from >= bestFirst + bestShift && from <= bestLast + bestShift
+                                         ? before.at(from, column)
+                                         : Cell{};
+        }
+    }
+    if (bestShift > 0) {
+        for (int row = bestLast + 1; row <= bestLast + bestShift; ++row) {
+            for (int column = 1; column <= kColumns; ++column) front_.at(row, column) = Cell{};
+        }
+    }
+    return true;
+}
+
 // From a cleared terminal: the cells that are not a blank on black.
 void CursesTerminal::redrawAll() {
     std::string out;
@@ -378,7 +548,7 @@ void CursesTerminal::redrawAll() {
     if (gCaps.clear != nullptr) {
         // Where clearing fills with the present background, black is set first, so the cleared
         // screen is blanks on black like most of the program's screens.
-        Look black = looks_[7 * 8 + 0];
+        const Look& black = looks_[7 * 8 + 0];
         if (colours_ && eraseKeepsColour_) setLook(out, pen_, black);
         putCode(out, gCaps.clear);
         pen_.row = 1;
@@ -391,22 +561,9 @@ void CursesTerminal::redrawAll() {
     send(out);
 }
 
-void CursesTerminal::present(const Screen& screen) {
-    if (!session_.active()) return;
-    wanted_ = screen;
-    session_.keepScreen(screen);
-    if (session_.takeResumed()) {
-        // Back from a suspend: curses has drawn its own (empty) screen meanwhile.
-        pen_ = Pen{};
-        frontValid_ = false;
-        noticeShown_ = false;
-    }
-    if (!fits()) {
-        if (!noticeShown_) showNotice();  // it stays until a resize makes room
-        return;
-    }
-    noticeShown_ = false;
-    if (!frontValid_) redrawAll();
+// The codes that turn what the terminal shows into `screen`, the cursor at its place and the
+// attributes off at the end.
+std::string CursesTerminal::changes(const Screen& screen) {
     std::string out;
     for (int row = 1; row <= kRows; ++row) {
         int column = 1;
@@ -435,12 +592,45 @@ void CursesTerminal::present(const Screen& screen) {
                     pen_ = through;
                 }
             }
+            if (eraseBlanks(out, screen, row, column)) continue;
             putCell(out, pen_, row, column, cell);
             ++column;
         }
     }
     moveTo(out, pen_, screen.cursorRow, screen.cursorColumn);
     resetLook(out, pen_);
+    return out;
+}
+
+void CursesTerminal::present(const Screen& screen) {
+    if (!session_.active()) return;
+    wanted_ = screen;
+    session_.keepScreen(screen);
+    if (session_.takeResumed()) {
+        // Back from a suspend: curses has drawn its own (empty) screen meanwhile.
+        pen_ = Pen{};
+        frontValid_ = false;
+        noticeShown_ = false;
+    }
+    if (!fits()) {
+        if (!noticeShown_) showNotice();  // it stays until a resize makes room
+        return;
+    }
+    noticeShown_ = false;
+    if (!frontValid_) redrawAll();
+    // Rows that moved are moved by the terminal where that makes the frame shorter.
+    const Pen penBefore = pen_;
+    const Screen frontBefore = front_;
+    std::string out = changes(screen);
+    if (frontValid_) {
+        const Pen penAfter = pen_;  // the cursor in its place, attributes off, either way
+        pen_ = penBefore;
+        front_ = frontBefore;
+        std::string scrolled;
+        if (scrollRows(scrolled, screen)) scrolled += changes(screen);
+        if (!scrolled.empty() && scrolled.size() < out.size()) out.swap(scrolled);
+        pen_ = penAfter;
+    }
     front_ = screen;
     frontValid_ = true;
     send(out);

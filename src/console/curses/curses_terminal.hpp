@@ -45,6 +45,7 @@ class CursesTerminal final : public Terminal {
     // The terminal's bell.
     void beep() override;
 
+  private:
     // How a cell is shown: terminal colour numbers (-1 the terminal's own colours, kUnknown
     // where the terminal's present colour is not known) and attributes.
     struct Look {
@@ -56,7 +57,6 @@ class CursesTerminal final : public Terminal {
         friend bool operator==(const Look&, const Look&) = default;
     };
 
-  private:
     // Where the terminal's cursor is (row 0: not known) and how it writes now.
     struct Pen {
         int row = 0;
@@ -78,6 +78,10 @@ class CursesTerminal final : public Terminal {
     void putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const;
     void resetLook(std::string& out, Pen& pen) const;
     void send(const std::string& out);
+    bool erasesToLook(const Look& look) const;
+    bool eraseBlanks(std::string& out, const Screen& screen, int row, int& column);
+    bool scrollRows(std::string& out, const Screen& screen);
+    std::string changes(const Screen& screen);
 
     TerminalSession& session_;
     WINDOW* input_ = nullptr;  // a pad only for reading keys: reading never refreshes a pad
