@@ -54,11 +54,13 @@ std::string numberText(double value) {
     const int count = static_cast<int>(s.digits.size());
     if (s.exponent >= 7 || s.exponent < -7) {
         out += s.digits.substr(0, 1);
-        if (count > 1) out += "." + s.digits.substr(1);
+        if (count > 1) out.append(".").append(s.digits, 1);
         return out + twoDigitExponent(s.exponent);
     }
     if (s.exponent < 0) {
-        return out + "." + std::string(static_cast<std::size_t>(-s.exponent - 1), '0') + s.digits;
+        out += '.';
+        out.append(static_cast<std::size_t>(-s.exponent - 1), '0');
+        return out + s.digits;
     }
     const int whole = s.exponent + 1;
     if (count <= whole) {

@@ -14,7 +14,7 @@ std::array<std::uint8_t, N> readField(SaveFolder& file, int record, FieldSpan sp
     file.seekTo(recordStart(record) + span.offset);
     const std::string bytes = file.readBytes(N);
     std::array<std::uint8_t, N> out{};
-    std::copy(bytes.begin(), bytes.end(), out.begin());
+    std::copy_n(bytes.begin(), std::min(bytes.size(), N), out.begin());
     return out;
 }
 
