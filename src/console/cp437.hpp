@@ -105,6 +105,10 @@ inline constexpr auto kEncoded = encodeLiteral<S>();
 // Turns UTF-8 text into code page 437 bytes at run time; characters without a glyph become '?'.
 std::string fromUtf8(std::string_view utf8);
 
+// Appends `c` to `out` in UTF-8. Only code points below U+10000 are written correctly, as
+// every glyph and every program text is.
+void appendUtf8(std::string& out, char32_t c);
+
 // Turns code page 437 bytes into UTF-8 text, each byte as its glyph (byte 0 as a blank).
 std::string toUtf8(std::string_view bytes);
 

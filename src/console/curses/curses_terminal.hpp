@@ -3,15 +3,15 @@
 // code page 437 glyph in the PC palette; keys arrive as the console expects them (keys.hpp).
 //
 // curses reads the keyboard and knows the terminal's capabilities; the screen is written from
-// those capabilities by this class itself, cell by cell from the difference to what the
-// terminal shows. curses' own refresh counts cells rather than bytes: it rewrites short runs of
+// those capabilities by a FrameWriter, cell by cell from the difference to what the terminal
+// shows. curses' own refresh counts cells rather than bytes: it rewrites short runs of
 // unchanged cells with all their colour codes instead of moving the cursor, and resets the
 // colours to its own pair 0 after every frame, which made a one-cell cursor move cost five
 // times what it needs. curses' own windows are never drawn into, so it never writes a screen.
 
-#include <array>
 #include <string>
 
+#include "console/curses/frame_writer.hpp"
 #include "console/curses/terminal_session.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
@@ -46,55 +46,18 @@ class CursesTerminal final : public Terminal {
     void beep() override;
 
   private:
-    // How a cell is shown: terminal colour numbers (-1 the terminal's own colours, kUnknown
-    // where the terminal's present colour is not known) and attributes.
-    struct Look {
-        static constexpr short kUnknown = -2;
-        short foreground = -1;
-        short background = -1;
-        bool bold = false;
-        bool reverse = false;
-        friend bool operator==(const Look&, const Look&) = default;
-    };
-
-    // Where the terminal's cursor is (row 0: not known) and how it writes now.
-    struct Pen {
-        int row = 0;
-        int column = 0;
-        Look look{};
-    };
-
     bool takeKey(std::string& key);
     void onResize();
     bool fits() const;
     void showNotice();
     void redrawAll();
-
-    bool sameOnScreen(const Cell& a, const Cell& b) const;
-    const Look& lookOf(const Cell& cell) const;
-    std::string moveCode(const Pen& pen, int row, int column) const;
-    void moveTo(std::string& out, Pen& pen, int row, int column) const;
-    void setLook(std::string& out, Pen& pen, const Look& look) const;
-    void putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const;
-    void resetLook(std::string& out, Pen& pen) const;
     void send(const std::string& out);
-    bool erasesToLook(const Look& look) const;
-    bool eraseBlanks(std::string& out, const Screen& screen, int row, int& column);
-    bool scrollRows(std::string& out, const Screen& screen);
-    std::string changes(const Screen& screen);
 
     TerminalSession& session_;
+    FrameWriter writer_;
     WINDOW* input_ = nullptr;  // a pad only for reading keys: reading never refreshes a pad
-    std::array<std::string, 256> glyphs_{};  // each byte's glyph in UTF-8
-    std::array<Look, 16 * 8> looks_{};
-    bool colours_ = false;
-    bool eraseKeepsColour_ = false;  // clearing fills with the present background colour
-    bool lastCellUnsafe_ = false;    // writing the bottom right cell would scroll the screen
-    Screen wanted_{};                // the program's screen as last presented
-    Screen front_{};                 // what the terminal shows, when frontValid_
-    bool frontValid_ = false;
+    Screen wanted_{};          // the program's screen as last presented
     bool noticeShown_ = false;
-    Pen pen_{};
 };
 
 }  // namespace vantor

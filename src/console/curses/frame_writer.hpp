@@ -1,0 +1,89 @@
+#pragma once
+// FrameWriter: the bytes that bring the terminal from what it shows to the program's screen,
+// written with the codes of the terminal's terminfo entry. It keeps a copy of what the terminal
+// shows and where its cursor is, and sends only the cells that differ: unchanged cells are
+// skipped with the shortest cursor move, runs of blanks erased with one code, and rows that
+// moved scrolled by the terminal itself, wherever that is shorter than writing the cells.
+// It only makes the bytes; sending them is the caller's part.
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace vantor {
+
+class FrameWriter {
+  public:
+    // Reads the capabilities of the terminal curses was set up for, in the locale of the
+    // session. Sets up the colours: 16 where the terminal has them, else 8 with bright
+    // foregrounds in bold, else none. Throws std::runtime_error for a terminal that cannot
+    // place its cursor.
+    FrameWriter();
+
+    // False when what the terminal shows is not known: at first, and after forget() or
+    // message(); frame() then writes every cell that is not a blank on black.
+    bool knowsScreen() const { return frontValid_; }
+
+    // Clears the terminal. Afterwards the terminal shows blanks on black, and knowsScreen()
+    // says whether that is certain for this terminal.
+    std::string clearScreen();
+
+    // The codes that turn what the terminal shows into `screen`, the cursor at its place and
+    // the attributes off at the end, as every frame leaves the terminal.
+    std::string frame(const Screen& screen);
+
+    // Clears the terminal and writes the lines of `text` from its top left on a terminal of
+    // `height` rows of `width` columns, cut where they do not fit; the cursor ends at the top left.
+    std::string message(std::span<const std::u32string> text, int height, int width);
+
+    // What the terminal shows and where its cursor is are no longer known, as after something
+    // else has written to it.
+    void forget();
+
+    // The terminal's bell, or a flash where it has none; empty where it has neither.
+    std::string beepCode() const;
+
+  private:
+    // How a cell is shown: terminal colour numbers (-1 the terminal's own colours, kUnknown
+    // where the terminal's present colour is not known) and attributes.
+    struct Look {
+        static constexpr short kUnknown = -2;
+        short foreground = -1;
+        short background = -1;
+        bool bold = false;
+        bool reverse = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
+    // Where the terminal's cursor is (row 0: not known) and how it writes now.
+    struct Pen {
+        int row = 0;
+        int column = 0;
+        Look look{};
+    };
+
+    bool sameOnScreen(const Cell& a, const Cell& b) const;
+    const Look& lookOf(const Cell& cell) const;
+    std::string moveCode(const Pen& pen, int row, int column) const;
+    void moveTo(std::string& out, Pen& pen, int row, int column) const;
+    void setLook(std::string& out, Pen& pen, const Look& look) const;
+    void putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const;
+    void resetLook(std::string& out, Pen& pen) const;
+    bool erasesToLook(const Look& look) const;
+    bool eraseBlanks(std::string& out, const Screen& screen, int row, int& column);
+    bool scrollRows(std::string& out, const Screen& screen);
+    std::string changes(const Screen& screen);
+
+    std::array<std::string, 256> glyphs_{};  // each byte's glyph in UTF-8
+    std::array<Look, 16 * 8> looks_{};
+    bool colours_ = false;
+    bool eraseKeepsColour_ = false;  // clearing fills with the present background colour
+    bool lastCellUnsafe_ = false;    // writing the bottom right cell would scroll the screen
+    Screen front_{};                 // what the terminal shows, when frontValid_
+    bool frontValid_ = false;
+    Pen pen_{};
+};
+
+}  // namespace vantor
