@@ -21,6 +21,9 @@ endif()
 # The test support makes its game folders with mkdtemp, which comes from win32_posix.hpp too.
 target_compile_options(vantor_testsupport PRIVATE ${VANTOR_POSIX_ON_WINDOWS})
 
+# Test files of POSIX-only faults (mounts, file modes), left out of the Windows build.
+set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp)
+
 # Tests of things Windows does not have. Windows has no FIFOs.
 set(VANTOR_WINDOWS_SKIPPED_TESTS SaveFolder.AFifoIsRefusedWithoutBlocking)
 list(JOIN VANTOR_WINDOWS_SKIPPED_TESTS ":" skipped)
@@ -40,6 +43,7 @@ foreach(entry IN LISTS VANTOR_LAYERS)
     list(GET parts 0 name)
     list(GET parts 1 dir)
     file(GLOB test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    list(REMOVE_ITEM test_sources ${VANTOR_POSIX_ONLY_TESTS})
     if(test_sources)
         vantor_windows_tests(${name}_tests ${test_sources})
         target_link_libraries(${name}_tests PRIVATE vantor_${name})
