@@ -13,7 +13,10 @@ void runProgram(TextConsole& console, SaveFolder& folder) {
     try {
         catalog = scanSlots(folder);
     } catch (const FatalError& error) {
-        throw NotInGameFolder(error);
+        // Only a savegame folder that is not there means the wrong folder; a folder that is
+        // there but cannot be read is reported as it is.
+        if (error.code == FatalError::kPathNotFound) throw NotInGameFolder(error);
+        throw;
     }
     for (;;) {
         const auto slotText = chooseSavegame(console, folder, catalog);

@@ -6,7 +6,7 @@
 
 namespace vantor {
 
-// Thrown when the savegame folders are not there at start-up: the program was started
+// Thrown when a savegame folder is not there at start-up (code 76): the program was started
 // outside the game's folder.
 struct NotInGameFolder : FatalError {
     explicit NotInGameFolder(const FatalError& cause) : FatalError(cause) {}

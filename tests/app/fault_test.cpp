@@ -54,6 +54,7 @@ Tree treeOf(const fs::path& root) {
 
 struct Outcome {
     std::optional<FatalError> error;
+    bool notInGameFolder = false;  // the error was taken for a start outside the game folder
     Screen screen{};
 };
 
@@ -69,6 +70,7 @@ Outcome runProgramOn(const fs::path& game, ScriptedTerminal& keys) {
     } catch (const FatalError& error) {
         showFatalReport(console, error);
         outcome.error = error;
+        outcome.notInGameFolder = dynamic_cast<const NotInGameFolder*>(&error) != nullptr;
     }
     outcome.screen = console.screen();
     return outcome;
@@ -200,6 +202,7 @@ TEST(Faults, EveryRefusedFileOrFolderEndsWithTheReportAndChangesNothing) {
             outcome = runProgramOn(game.path(), keys);
         }
         expectReport(outcome, c.code, c.name);
+        EXPECT_FALSE(outcome.notInGameFolder) << c.name << ": a folder that is there";
         EXPECT_EQ(treeOf(game.path()), before) << c.name;
     }
 }
@@ -214,6 +217,7 @@ TEST(Faults, SavegameFolderThatIsAPlainFileEndsTheStartWithTheReport) {
     keys.enter("1");
     const Outcome outcome = runProgramOn(game.path(), keys);
     expectReport(outcome, FatalError::kPathNotFound, "GAME_4 a file");
+    EXPECT_TRUE(outcome.notInGameFolder);
     EXPECT_EQ(treeOf(game.path()), before);
 }
 
