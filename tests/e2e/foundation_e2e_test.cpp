@@ -26,15 +26,6 @@ const std::string kBannerStart = "X-COM Terror from the Deep  Editor Vantor V1.0
 const std::string kRestoredFlags = "0 0";
 const std::string kRestoredFormat = "#{alternate_on} #{keypad_cursor_flag}";
 
-bool tmuxInstalled() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && access((folder + "/tmux").c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 // `length` glyphs of row `row` from column `column` (both from 1), as UTF-8: columns count
 // glyphs, not bytes, so a glyph sent as more or fewer cells shows as a shifted row.
 std::string textAt(const std::vector<std::string>& screen, int row, int column, int length) {

@@ -43,15 +43,6 @@ constexpr std::string_view kSoldierName =
 const std::string kPrompt = "Welches Savedgame soll editiert werden ? (0=QUIT)";
 const std::string kMenu = "(8) BASIS-EDITOR";
 
-bool tmuxInstalled() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && ::access((folder + "/tmux").c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 std::string glyphs(std::string_view bytes) {
     return cp437::toUtf8(std::string(bytes));
 }

@@ -22,15 +22,6 @@ const std::string kMenu = "(8) BASIS-EDITOR";
 // Off the alternate screen, and the cursor keys sending their normal codes again.
 const std::string kRestoredFormat = "#{alternate_on} #{keypad_cursor_flag}";
 
-bool tmuxInstalled() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && ::access((folder + "/tmux").c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
 // One feature: the keys from the main menu to a confirmed write, the text that confirms it, and
 // the file as the write leaves it.
 struct Feature {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,15 @@
 extern char** environ;
 
 namespace vantor::e2e {
+
+bool tmuxInstalled() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((folder + "/tmux").c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
 
 namespace {
 

@@ -12,6 +12,9 @@
 
 namespace vantor::e2e {
 
+// True when a tmux program is on the PATH; the end-to-end tests skip without one.
+bool tmuxInstalled();
+
 class TmuxSession {
   public:
     // Starts VANTOR_BINARY with `args` in `folder` in a private tmux server (its own socket),
