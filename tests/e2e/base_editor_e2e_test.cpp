@@ -35,11 +35,7 @@ TEST(BaseEditorEndToEnd, ASavedFacilityIsTheOnlyChangeInTheFile) {
     game.write(4, "BASE.DAT", before);
 
     TmuxSession session(game.path());
-    ASSERT_TRUE(session.waitForText("Welches Savedgame soll editiert werden"))
-        << session.screenText();
-    session.literal("4");
-    session.keys("Enter");
-    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    ASSERT_TRUE(openSavegame(session, 4)) << session.screenText();
 
     session.keys("8");
     ASSERT_TRUE(session.waitForText("Welche Basis soll editiert werden ?")) << session.screenText();

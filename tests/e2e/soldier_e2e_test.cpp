@@ -32,11 +32,7 @@ TEST(SoldierEditorEndToEnd, ReviveWritesOnlyTheRankOfTheDeadSoldier) {
     game.write(2, "SOLDIER.DAT", before);
 
     TmuxSession session(game.path());
-    ASSERT_TRUE(session.waitForText("Welches Savedgame soll editiert werden"))
-        << session.screenText();
-    session.literal("2");
-    session.keys("Enter");
-    ASSERT_TRUE(session.waitForText("(2) SOLDATEN-EDITOR")) << session.screenText();
+    ASSERT_TRUE(openSavegame(session, 2)) << session.screenText();
     session.keys("2");
     ASSERT_TRUE(session.waitForText("Soldat: Hanna Berger")) << session.screenText();
 

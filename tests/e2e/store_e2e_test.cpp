@@ -34,11 +34,7 @@ TEST(StoreEditorEndToEnd, ASavedQuantityChangeIsTheOnlyChangeInTheFile) {
     game.write(3, "BASE.DAT", before);
 
     TmuxSession session(game.path());
-    ASSERT_TRUE(session.waitForText("Welches Savedgame soll editiert werden"))
-        << session.screenText();
-    session.literal("3");
-    session.keys("Enter");
-    ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
+    ASSERT_TRUE(openSavegame(session, 3)) << session.screenText();
 
     session.keys("7");
     ASSERT_TRUE(session.waitForText("Von welcher Basis soll das Lager editiert werden ?"))

@@ -264,4 +264,11 @@ std::string TmuxSession::screenText() {
     return text;
 }
 
+bool openSavegame(TmuxSession& session, int slot) {
+    if (!session.waitForText("Welches Savedgame soll editiert werden ? (0=QUIT)")) return false;
+    session.literal(std::to_string(slot));
+    session.keys("Enter");
+    return session.waitForText("(8) BASIS-EDITOR");
+}
+
 }  // namespace vantor::e2e

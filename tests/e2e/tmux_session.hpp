@@ -15,6 +15,12 @@ namespace vantor::e2e {
 // True when a tmux program is on the PATH; the end-to-end tests skip without one.
 bool tmuxInstalled();
 
+class TmuxSession;
+
+// From the selection screen to the main menu of savegame `slot`: waits for the prompt, enters
+// the number and waits for the menu. False when either screen does not come.
+bool openSavegame(TmuxSession& session, int slot);
+
 class TmuxSession {
   public:
     // Starts VANTOR_BINARY with `args` in `folder` in a private tmux server (its own socket),
