@@ -2,7 +2,7 @@
 
 namespace vantor {
 
-void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
+void automaticPass(ListPosition& position, bool& autoPassActive) {
     autoPassActive = true;
     position = ListPosition{0, BrowseDirection::forward};
 }

@@ -13,7 +13,7 @@
 namespace vantor {
 
 // "Y": the pass is on and starts again at the front, going forward.
-void startAutomaticPass(ListPosition& position, bool& autoPassActive);
+void automaticPass(ListPosition& position, bool& autoPassActive);
 
 // "Z", and every key loop turn of a running pass: maximises the soldier at the position and
 // goes forward; while a pass runs it moves on to the next record as well.

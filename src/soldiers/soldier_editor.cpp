@@ -48,7 +48,7 @@ class SoldierEditor {
         } else if (auto edit = singleValueEdit(key, shown_, values_)) {
             writeEdit(file_, position_.recordOffset, *edit);
         } else if (keys::isLetter(key, 'y')) {
-            startAutomaticPass(position_, autoPassActive_);
+            automaticPass(position_, autoPassActive_);
         } else if (autoPassActive_ || keys::isLetter(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
             maximiseShownSoldier(file_, position_, values_, autoPassActive_);
