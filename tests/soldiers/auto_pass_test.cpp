@@ -8,14 +8,7 @@ namespace {
 TEST(AutomaticPass, MaximisesEverySoldierUpToTheEndOfTheListOnce) {
     const std::string front =
         soldierFileBytes({emptySlot(), alive("Anna"), dead("Bert"), emptySlot(), alive("Carl")});
-    const std::string dora = soldierRecordBytes(alive("Dora"));
-    const std::pair<const char*, std::string> ends[] = {
-        {"file ends", ""},
-        {"end marker", soldierRecordBytes(endMarker()) + dora},
-        {"nameless", soldierRecordBytes(nameless()) + dora},
-        {"record one byte short", dora.substr(0, 69)},
-    };
-    for (const auto& [what, end] : ends) {
+    for (const auto& [what, end] : endsOfTheList()) {
         SCOPED_TRACE(what);
         SoldierSession t;
         t.settings = EditorSettings{77, 2};

@@ -42,6 +42,20 @@ inline SoldierSpec nameless() {
     return alive("");
 }
 
+// What can follow the last soldier of a list, each named: the end of the file, an end marker
+// or a nameless record (both with a soldier after them that must never be reached), and a
+// record cut short by the end of the file.
+using ListEnds = std::vector<std::pair<const char*, std::string>>;
+inline ListEnds endsOfTheList() {
+    const std::string dora = soldierRecordBytes(alive("Dora"));
+    return {
+        {"file ends", ""},
+        {"end marker", soldierRecordBytes(endMarker()) + dora},
+        {"nameless", soldierRecordBytes(nameless()) + dora},
+        {"record one byte short", dora.substr(0, 69)},
+    };
+}
+
 // Byte `offset` of record `record` (from 0) of a file.
 inline char& byteOf(std::string& file, std::size_t record, std::size_t offset) {
     return file.at(record * kRecord + offset);

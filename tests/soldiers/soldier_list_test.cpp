@@ -43,14 +43,11 @@ TEST(SoldierPaging, EmptySlotsArePassedOverAndEveryEndKindTurnsBack) {
         soldierFileBytes({emptySlot(), alive("Anna"), emptySlot(), dead("Bert"), emptySlot(),
                           emptySlot(), alive("Carl")});
     const std::string dora = soldierRecordBytes(alive("Dora"));
-    const std::pair<const char*, std::string> ends[] = {
-        {"file ends", ""},
-        {"end marker", soldierRecordBytes(endMarker()) + dora},
-        {"nameless", soldierRecordBytes(nameless()) + dora},
-        {"record one byte short", dora.substr(0, 69)},
-        {"record cut after byte 13", dora.substr(0, 20)},
-        {"record cut before byte 13", dora.substr(0, 10)},
-    };
+    ListEnds ends = endsOfTheList();
+    ends.insert(ends.end(), {
+                                {"record cut after byte 13", dora.substr(0, 20)},
+                                {"record cut before byte 13", dora.substr(0, 10)},
+                            });
     for (const auto& [what, end] : ends) {
         expectPaging(front + end,
                      {
