@@ -3,10 +3,10 @@
 #include <curses.h>
 #include <term.h>
 
-#include <utility>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "console/cp437.hpp"
 

@@ -17,22 +17,22 @@ namespace vantor {
 // The codes a terminal's frames are written with, each string as its terminfo entry holds it
 // (parameters and padding not yet filled in) and empty where the terminal lacks it.
 struct TerminalCodes {
-    std::string cup;         // cursor to row, column
-    std::string hpa, vpa;    // cursor to column; to row
-    std::string cuf, cuf1;   // cursor n columns right; one column right
-    std::string cub1;        // cursor one column left
-    std::string cuu, cuu1;   // cursor n rows up; one row up
-    std::string cud, cud1;   // cursor n rows down; one row down
-    std::string clear;       // clear the screen, cursor to the top left
-    std::string sgr0, op;    // attributes off; the terminal's own colours
-    std::string bold, rev;   // bold; reverse
+    std::string cup;           // cursor to row, column
+    std::string hpa, vpa;      // cursor to column; to row
+    std::string cuf, cuf1;     // cursor n columns right; one column right
+    std::string cub1;          // cursor one column left
+    std::string cuu, cuu1;     // cursor n rows up; one row up
+    std::string cud, cud1;     // cursor n rows down; one row down
+    std::string clear;         // clear the screen, cursor to the top left
+    std::string sgr0, op;      // attributes off; the terminal's own colours
+    std::string bold, rev;     // bold; reverse
     std::string setaf, setab;  // colours in ANSI order (red 1, blue 4)
     std::string setf, setb;    // colours in PC order (blue 1, red 4), on older terminals
-    std::string rmam, smam;  // automatic margins off and on
+    std::string rmam, smam;    // automatic margins off and on
     std::string bel, flash;
-    std::string ech, el;     // erase n cells from the cursor on; erase to the end of the row
-    std::string il, il1;     // insert n blank rows at the cursor's row; one
-    std::string dl, dl1;     // delete n rows from the cursor's row on; one
+    std::string ech, el;            // erase n cells from the cursor on; erase to the end of the row
+    std::string il, il1;            // insert n blank rows at the cursor's row; one
+    std::string dl, dl1;            // delete n rows from the cursor's row on; one
     int colours = 0;                // colors
     bool eraseKeepsColour = false;  // bce: clearing fills with the present background
     bool automaticMargins = false;  // am: a cell in the last column moves the cursor on
@@ -113,7 +113,7 @@ class FrameWriter {
     std::array<Look, 16 * 8> looks_{};
     bool colours_ = false;
     bool lastCellUnsafe_ = false;  // writing the bottom right cell would scroll the screen
-    Screen front_{};                 // what the terminal shows, when frontValid_
+    Screen front_{};               // what the terminal shows, when frontValid_
     bool frontValid_ = false;
     Pen pen_{};
 };

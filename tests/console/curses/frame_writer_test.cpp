@@ -56,10 +56,10 @@ std::vector<TerminalKind> terminalKinds() {
         entry("xterm-256color", Palette::sixteen),
         entry("linux", Palette::eight),
         entry("vt220", Palette::none),
-        entry("vt100", Palette::none),  // no row insert or delete; padding in its codes
+        entry("vt100", Palette::none),        // no row insert or delete; padding in its codes
         entry("ansi", Palette::eight, true),  // erases in the terminal's own colours
-        changed("xterm-256color, wrapping at the last column", "xterm-256color",
-                Palette::sixteen, [](TerminalCodes& c) { c.holdsLastColumn = false; }),
+        changed("xterm-256color, wrapping at the last column", "xterm-256color", Palette::sixteen,
+                [](TerminalCodes& c) { c.holdsLastColumn = false; }),
         {"xterm-256color, wrapping at the last column for good",
          [] {
              TerminalCodes c = terminfoCodes("xterm-256color");
@@ -82,8 +82,10 @@ std::vector<TerminalKind> terminalKinds() {
                 [](TerminalCodes& c) {
                     c.setaf.clear();
                     c.setab.clear();
-                    c.setf = "\x1b[3%?%p1%{1}%=%t4%e%p1%{3}%=%t6%e%p1%{4}%=%t1%e%p1%{6}%=%t3%e%p1%d%;m";
-                    c.setb = "\x1b[4%?%p1%{1}%=%t4%e%p1%{3}%=%t6%e%p1%{4}%=%t1%e%p1%{6}%=%t3%e%p1%d%;m";
+                    c.setf =
+                        "\x1b[3%?%p1%{1}%=%t4%e%p1%{3}%=%t6%e%p1%{4}%=%t1%e%p1%{6}%=%t3%e%p1%d%;m";
+                    c.setb =
+                        "\x1b[4%?%p1%{1}%=%t4%e%p1%{3}%=%t6%e%p1%{4}%=%t1%e%p1%{6}%=%t3%e%p1%d%;m";
                     c.colours = 8;
                 }),
     };
@@ -151,12 +153,12 @@ void expectShows(const EmulatedTerminal& vt, const Screen& screen, Palette palet
             if (onScreen) wanted = wantedCell(screen.at(row, column), palette);
             const bool isCorner = row == kRows && column == kColumns && corner != nullptr;
             const TerminalCell shown = vt.at(row, column);
-            const bool alike = onScreen ? looksAlike(shown, wanted) || (isCorner && shown == *corner)
-                                        : shown.glyph == U' ';
+            const bool alike = onScreen
+                                   ? looksAlike(shown, wanted) || (isCorner && shown == *corner)
+                                   : shown.glyph == U' ';
             if (!alike && ++wrong <= 5) {
                 ADD_FAILURE() << what << ": row " << row << ", column " << column << " shows "
-                              << describe(shown) << ", wanted "
-                              << describe(wanted);
+                              << describe(shown) << ", wanted " << describe(wanted);
             }
         }
     }
@@ -208,7 +210,8 @@ constexpr Colours kRedOnBlack{4, 0};
 Screen& put(Screen& s, int row, int column, std::string_view utf8, Colours colours = {}) {
     const std::string bytes = cp437::fromUtf8(utf8);
     for (std::size_t i = 0; i < bytes.size() && column + static_cast<int>(i) <= kColumns; ++i) {
-        s.at(row, column + static_cast<int>(i)) = Cell{static_cast<std::uint8_t>(bytes[i]), colours};
+        s.at(row, column + static_cast<int>(i)) =
+            Cell{static_cast<std::uint8_t>(bytes[i]), colours};
     }
     return s;
 }
@@ -312,68 +315,103 @@ std::vector<Case> cases() {
     c.push_back({"the first frame on a cleared screen", Screen{}, m, {}});
     c.push_back({"every colour on every background", Screen{}, everyColour(), {}});
     c.push_back({"every glyph", Screen{}, everyGlyph(), {}});
-    c.push_back({"every colour turned to another", everyColour(),
-                 with(everyColour(), [](Screen& s) {
-                     for (Cell& cell : s.cells) {
-                         cell.colours.foreground = static_cast<std::uint8_t>(15 - cell.colours.foreground);
-                         cell.colours.background = static_cast<std::uint8_t>(7 - cell.colours.background);
-                     }
-                 }),
+    c.push_back({"every colour turned to another",
+                 everyColour(),
+                 with(everyColour(),
+                      [](Screen& s) {
+                          for (Cell& cell : s.cells) {
+                              cell.colours.foreground =
+                                  static_cast<std::uint8_t>(15 - cell.colours.foreground);
+                              cell.colours.background =
+                                  static_cast<std::uint8_t>(7 - cell.colours.background);
+                          }
+                      }),
                  {}});
-    c.push_back({"bright to dim, blue to black", m, with(m, [](Screen& s) {
-                     put(s, 3, 5, "Du hast Savedgame Nr.: 1 gewählt", Colours{6, 0});
-                     fill(s, 5, 20, 5, 40, Cell{});
-                 }),
+    c.push_back({"bright to dim, blue to black",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          put(s, 3, 5, "Du hast Savedgame Nr.: 1 gewählt", Colours{6, 0});
+                          fill(s, 5, 20, 5, 40, Cell{});
+                      }),
                  {}});
-    c.push_back({"one cell far from the cursor", m,
-                 with(m, [](Screen& s) { put(s, 5, 70, "X", kRedOnBlack); }), {"\x1b[5;70H"}});
-    c.push_back({"two cells apart on a row", m,
+    c.push_back({"one cell far from the cursor",
+                 m,
+                 with(m, [](Screen& s) { put(s, 5, 70, "X", kRedOnBlack); }),
+                 {"\x1b[5;70H"}});
+    c.push_back({"two cells apart on a row",
+                 m,
                  with(m, [](Screen& s) { put(s, 5, 10, "A"), put(s, 5, 30, "B"); }),
                  {"\x1b[19C"}});
-    c.push_back({"a cell of another colour skipped", m, with(m, [](Screen& s) {
-                     put(s, 18, 10, "A", kRedOnBlack), put(s, 18, 12, "B", kRedOnBlack);
-                     put(s, 18, 11, "c", kBlackOnGrey);
-                 }),
+    c.push_back({"a cell of another colour skipped",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          put(s, 18, 10, "A", kRedOnBlack), put(s, 18, 12, "B", kRedOnBlack);
+                          put(s, 18, 11, "c", kBlackOnGrey);
+                      }),
                  {}});
-    c.push_back({"one cell skipped between colours", with(m, [](Screen& s) {
-                     put(s, 18, 11, "c", kBlackOnGrey);
-                 }),
-                 with(m, [](Screen& s) {
-                     put(s, 18, 10, "A", kRedOnBlack), put(s, 18, 12, "B", kRedOnBlack);
-                     put(s, 18, 11, "c", kBlackOnGrey);
-                 }),
+    c.push_back({"one cell skipped between colours",
+                 with(m, [](Screen& s) { put(s, 18, 11, "c", kBlackOnGrey); }),
+                 with(m,
+                      [](Screen& s) {
+                          put(s, 18, 10, "A", kRedOnBlack), put(s, 18, 12, "B", kRedOnBlack);
+                          put(s, 18, 11, "c", kBlackOnGrey);
+                      }),
                  {"\x1b[C"}});
-    c.push_back({"a short run written again", m,
-                 with(m, [](Screen& s) { put(s, 6, 5, "[1"), put(s, 6, 8, "]"); }), {}});
-    c.push_back({"the cursor one cell back", m,
-                 with(m, [](Screen& s) { put(s, 19, 20, "█"), cursorAt(s, 19, 20); }), {"\b"}});
-    c.push_back({"the cursor back along the row", m,
+    c.push_back({"a short run written again",
+                 m,
+                 with(m, [](Screen& s) { put(s, 6, 5, "[1"), put(s, 6, 8, "]"); }),
+                 {}});
+    c.push_back({"the cursor one cell back",
+                 m,
+                 with(m, [](Screen& s) { put(s, 19, 20, "█"), cursorAt(s, 19, 20); }),
+                 {"\b"}});
+    c.push_back({"the cursor back along the row",
+                 m,
                  with(m, [](Screen& s) { put(s, 19, 60, "█"), cursorAt(s, 19, 5); }),
                  {"\x1b[5G"}});
-    c.push_back({"the cursor one row up", m,
+    c.push_back({"the cursor one row up",
+                 m,
                  with(m, [](Screen& s) { put(s, 19, 10, "█"), cursorAt(s, 18, 11); }),
                  {"\x1b[A"}});
-    c.push_back({"the cursor one row up and one back", m,
+    c.push_back({"the cursor one row up and one back",
+                 m,
                  with(m, [](Screen& s) { put(s, 19, 10, "█"), cursorAt(s, 18, 10); }),
                  {"\x1b[A\b"}});
-    c.push_back({"the cursor rows down", m,
+    c.push_back({"the cursor rows down",
+                 m,
                  with(m, [](Screen& s) { put(s, 18, 10, "█"), cursorAt(s, 23, 11); }),
                  {"\x1b[5B"}});
-    c.push_back({"the cursor to a row far up", with(m, [](Screen& s) { cursorAt(s, 22, 40); }),
+    c.push_back({"the cursor to a row far up",
+                 with(m, [](Screen& s) { cursorAt(s, 22, 40); }),
                  with(m, [](Screen& s) { put(s, 21, 39, "█"), cursorAt(s, 5, 40); }),
                  {"\x1b[5d"}});
-    c.push_back({"a row cleared to its end", m,
-                 with(m, [](Screen& s) { fill(s, 25, 1, 25, 80, Cell{}); }), {"\x1b[K"}});
-    c.push_back({"a run of blanks inside a row", m, with(m, [](Screen& s) {
-                     fill(s, 3, 5, 3, 36, Cell{' ', kWhiteOnBlue});
-                 }),
+    c.push_back({"a row cleared to its end",
+                 m,
+                 with(m, [](Screen& s) { fill(s, 25, 1, 25, 80, Cell{}); }),
+                 {"\x1b[K"}});
+    c.push_back({"a run of blanks inside a row",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          fill(s, 3, 5, 3, 36, Cell{' ', kWhiteOnBlue});
+                      }),
                  {"\x1b[55X"}});
-    c.push_back({"a short run of blanks", m,
-                 with(m, [](Screen& s) { fill(s, 6, 5, 6, 7, Cell{' ', kWhiteOnBlue}); }), {}});
-    c.push_back({"text replaced by shorter text", m, with(m, [](Screen& s) {
-                     fill(s, 6, 5, 13, 59, Cell{' ', kWhiteOnBlue});
-                     put(s, 6, 5, "kurz", kWhiteOnBlue);
-                 }),
+    c.push_back({"a short run of blanks",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          fill(s, 6, 5, 6, 7, Cell{' ', kWhiteOnBlue});
+                      }),
+                 {}});
+    c.push_back({"text replaced by shorter text",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          fill(s, 6, 5, 13, 59, Cell{' ', kWhiteOnBlue});
+                          put(s, 6, 5, "kurz", kWhiteOnBlue);
+                      }),
                  {}});
     c.push_back({"a list scrolled up by a row", list(1), list(2), {"\x1b[M", "\x1b[L"}});
     c.push_back({"a list scrolled down by a row", list(2), list(1), {"\x1b[M", "\x1b[L"}});
@@ -382,17 +420,20 @@ std::vector<Case> cases() {
     c.push_back({"the top rows scrolled up", m, moved(m, 1, 12, -1), {"\x1b[M"}});
     c.push_back({"rows to the last one scrolled up", m, moved(m, 10, 25, -2), {"\x1b[2M"}});
     c.push_back({"rows to the last one scrolled down", m, moved(m, 10, 25, 1), {}});
-    c.push_back({"the last cell of the screen", with(m, [](Screen& s) {
-                     put(s, 25, 80, "A", kYellowOnBlue);
-                 }),
-                 with(m, [](Screen& s) { put(s, 25, 78, "xyz", kRedOnBlack); }), {}});
-    c.push_back({"every cell changed", m, with(m, [](Screen& s) {
-                     for (std::size_t i = 0; i < s.cells.size(); ++i) {
-                         s.cells[i] = Cell{static_cast<std::uint8_t>(33 + i % 90),
-                                           Colours{static_cast<std::uint8_t>(i % 16),
-                                                   static_cast<std::uint8_t>(i / 80 % 8)}};
-                     }
-                 }),
+    c.push_back({"the last cell of the screen",
+                 with(m, [](Screen& s) { put(s, 25, 80, "A", kYellowOnBlue); }),
+                 with(m, [](Screen& s) { put(s, 25, 78, "xyz", kRedOnBlack); }),
+                 {}});
+    c.push_back({"every cell changed",
+                 m,
+                 with(m,
+                      [](Screen& s) {
+                          for (std::size_t i = 0; i < s.cells.size(); ++i) {
+                              s.cells[i] = Cell{static_cast<std::uint8_t>(33 + i % 90),
+                                                Colours{static_cast<std::uint8_t>(i % 16),
+                                                        static_cast<std::uint8_t>(i / 80 % 8)}};
+                          }
+                      }),
                  {}});
     return c;
 }
@@ -407,8 +448,8 @@ class FrameWriterTest : public ::testing::Test {
 // Each case's first screen drawn on a cleared terminal, then the frame to the second screen:
 // the terminal shows it, and a frame of the same screen again sends nothing.
 void runCase(const TerminalKind& kind, const Case& test, int rows, int columns) {
-    const std::string what = kind.name + ", " + std::to_string(rows) + "x" +
-                             std::to_string(columns) + ": " + test.name;
+    const std::string what =
+        kind.name + ", " + std::to_string(rows) + "x" + std::to_string(columns) + ": " + test.name;
     const TerminalCodes codes = kind.codes();
     FrameWriter writer(codes);
     EmulatedTerminal vt(rows, columns);
@@ -527,7 +568,8 @@ TEST_F(FrameWriterTest, AFrameAfterForgetOrAResize) {
         vt.feed(writer.message(notice, 20, 60));
         EXPECT_EQ(vt.rowText(1), "Terminal zu klein") << kind.name;
         EXPECT_EQ(vt.rowText(2), "nötig: 80x25") << kind.name;
-        EXPECT_EQ(vt.rowText(3), std::string(59, 'x')) << kind.name << ": cut before the last column";
+        EXPECT_EQ(vt.rowText(3), std::string(59, 'x'))
+            << kind.name << ": cut before the last column";
         for (int row = 4; row <= 20; ++row) EXPECT_EQ(vt.rowText(row), "") << kind.name;
         EXPECT_EQ(vt.cursorRow(), 1);
         EXPECT_EQ(vt.cursorColumn(), 1);

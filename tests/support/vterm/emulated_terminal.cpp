@@ -16,17 +16,39 @@ int bellCallback(void* user) {
     return 1;
 }
 
-// Called for what libvterm's state layer did not act on: counted, and otherwise ignored.
-int unknownControl(unsigned char, void* user) {
-    ++*static_cast<long*>(user);
+}  // namespace
+
+// Called for what libvterm's state layer did not act on: counted, named, and otherwise ignored.
+void EmulatedTerminal::noteUnknown(void* user, std::string what) {
+    auto* self = static_cast<EmulatedTerminal*>(user);
+    ++self->unknown_;
+    self->unknownNames_.insert(std::move(what));
+}
+
+namespace {
+
+int unknownControl(unsigned char control, void* user) {
+    EmulatedTerminal::noteUnknown(user, "control " + std::to_string(control));
     return 1;
 }
-int unknownCsi(const char*, const long[], int, const char*, char, void* user) {
-    ++*static_cast<long*>(user);
+int unknownCsi(const char* leader, const long args[], int count, const char* intermediates,
+               char command, void* user) {
+    std::string name = "CSI ";
+    if (leader != nullptr) name += leader;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) name += ';';
+        if (!CSI_ARG_IS_MISSING(args[i])) name += std::to_string(CSI_ARG(args[i]));
+    }
+    if (intermediates != nullptr) name += intermediates;
+    EmulatedTerminal::noteUnknown(user, name + command);
     return 1;
 }
-int unknownString(const char*, std::size_t, void* user) {
-    ++*static_cast<long*>(user);
+int unknownOsc(const char*, std::size_t, void* user) {
+    EmulatedTerminal::noteUnknown(user, "OSC");
+    return 1;
+}
+int unknownDcs(const char*, std::size_t, void* user) {
+    EmulatedTerminal::noteUnknown(user, "DCS");
     return 1;
 }
 
@@ -56,11 +78,11 @@ EmulatedTerminal::EmulatedTerminal(int rows, int columns) : rows_(rows), columns
         VTermParserCallbacks c{};
         c.control = unknownControl;
         c.csi = unknownCsi;
-        c.osc = unknownString;
-        c.dcs = unknownString;
+        c.osc = unknownOsc;
+        c.dcs = unknownDcs;
         return c;
     }();
-    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, &unknown_);
+    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 }

@@ -4,6 +4,7 @@
 // attributes, the cursor, the bells.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ struct VTermScreen;
 namespace vantor::test {
 
 struct TerminalCell {
-    static constexpr std::uint8_t kBold = 1, kUnderline = 2, kItalic = 4, kBlink = 8,
-                                  kReverse = 16, kStrike = 32;
+    static constexpr std::uint8_t kBold = 1, kUnderline = 2, kItalic = 4, kBlink = 8, kReverse = 16,
+                                  kStrike = 32;
     char32_t glyph = U' ';  // an erased cell shows a blank
     int foreground = -1;    // palette index 0..255, -1: the terminal's own colour
     int background = -1;
@@ -61,6 +62,9 @@ class EmulatedTerminal {
     long bells() const { return bells_; }
     // Control codes and sequences the emulator did not act on.
     long unknownSequences() const { return unknown_; }
+    // Each kind of them, as "CSI 22;0;0t".
+    const std::set<std::string>& unknownNames() const { return unknownNames_; }
+    static void noteUnknown(void* terminal, std::string what);  // for libvterm's callbacks
 
     // The number of cells that look different on two pictures of the same size: another glyph,
     // or other colours or attributes where they can be seen (a blank shows only its background
@@ -73,6 +77,7 @@ class EmulatedTerminal {
     int rows_, columns_;
     long bells_ = 0;
     long unknown_ = 0;
+    std::set<std::string> unknownNames_;
 };
 
 }  // namespace vantor::test
