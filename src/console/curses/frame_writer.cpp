@@ -54,11 +54,6 @@ void putParameterCode(std::string& out, const std::string& code, int value) {
     if (!code.empty()) putCode(out, tiparm(code.c_str(), value));
 }
 
-// Unchanged cells between two changed ones on a row are written again rather than skipped
-// only when that is shorter; a cursor move is at most this many bytes, and every cell at least
-// one, so a longer run of unchanged cells is always skipped.
-constexpr int kLongestRewrite = 8;
-
 }  // namespace
 
 TerminalCodes TerminalCodes::fromTerminfo() {
@@ -426,25 +421,6 @@ std::string FrameWriter::changes(const Screen& screen) {
             if (frontValid_ && sameOnScreen(front_.at(row, column), cell)) {
                 ++column;
                 continue;
-            }
-            // A short run of unchanged cells after the pen on this row may cost less written
-            // again than skipped.
-            if (pen_.row == row && pen_.column != 0 && pen_.column < column &&
-                column - pen_.column <= kLongestRewrite) {
-                std::string rewritten;
-                Pen through = pen_;
-                for (int c = pen_.column; c < column; ++c) {
-                    putCell(rewritten, through, row, c, screen.at(row, c));
-                }
-                setLook(rewritten, through, lookOf(cell));
-                std::string moved;
-                Pen jumped = pen_;
-                moveTo(moved, jumped, row, column);
-                setLook(moved, jumped, lookOf(cell));
-                if (rewritten.size() < moved.size()) {
-                    out += rewritten;
-                    pen_ = through;
-                }
             }
             if (eraseBlanks(out, screen, row, column)) continue;
             putCell(out, pen_, row, column, cell);

@@ -359,7 +359,7 @@ std::vector<Case> cases() {
                           put(s, 18, 11, "c", kBlackOnGrey);
                       }),
                  {"\x1b[C"}});
-    c.push_back({"a short run written again",
+    c.push_back({"two changes close together on a row",
                  m,
                  with(m, [](Screen& s) { put(s, 6, 5, "[1"), put(s, 6, 8, "]"); }),
                  {}});
