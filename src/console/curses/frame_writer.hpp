@@ -15,7 +15,9 @@
 namespace vantor {
 
 // The codes a terminal's frames are written with, each string as its terminfo entry holds it
-// (parameters and padding not yet filled in) and empty where the terminal lacks it.
+// (parameters and padding not yet filled in) and empty where the terminal lacks it. The writer
+// fills them in with terminfo's tiparm and tputs, so terminfo must be set up for some terminal
+// (setupterm) while it writes: tputs looks the padding up there.
 struct TerminalCodes {
     std::string cup;           // cursor to row, column
     std::string hpa, vpa;      // cursor to column; to row
@@ -53,7 +55,7 @@ class FrameWriter {
     explicit FrameWriter(TerminalCodes codes);
 
     // False when what the terminal shows is not known: at first, and after forget() or
-    // message(); frame() then writes every cell that is not a blank on black.
+    // message(); frame() then writes every cell.
     bool knowsScreen() const { return frontValid_; }
 
     // Clears the terminal. Afterwards the terminal shows blanks on black, and knowsScreen()

@@ -10,9 +10,14 @@
 namespace vantor::test {
 
 TerminalCodes terminfoCodes(const std::string& name) {
-    // One terminfo terminal per type, made once: the codes are read from the current one, and
-    // the writer's padding is looked up in it.
-    static std::map<std::string, TERMINAL*> terminals;
+    // One terminfo terminal per type, made once and freed at the end: the codes are read from
+    // the current one, and the writer's padding is looked up in it.
+    struct Terminals : std::map<std::string, TERMINAL*> {
+        ~Terminals() {
+            for (const auto& [type, terminal] : *this) del_curterm(terminal);
+        }
+    };
+    static Terminals terminals;
     auto it = terminals.find(name);
     if (it == terminals.end()) {
         set_curterm(nullptr);
