@@ -379,6 +379,10 @@ std::vector<Case> cases() {
                  m,
                  with(m, [](Screen& s) { put(s, 19, 10, "█"), cursorAt(s, 18, 10); }),
                  {"\x1b[A\b"}});
+    c.push_back({"the cursor rows up",
+                 m,
+                 with(m, [](Screen& s) { put(s, 18, 10, "█"), cursorAt(s, 15, 11); }),
+                 {"\x1b[3A"}});
     c.push_back({"the cursor rows down",
                  m,
                  with(m, [](Screen& s) { put(s, 18, 10, "█"), cursorAt(s, 23, 11); }),
