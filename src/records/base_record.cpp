@@ -45,7 +45,9 @@ FieldSpan cellOf(FieldSpan field, int cell) {
     return FieldSpan{field.offset + cell - 1, 1};
 }
 
-FieldSpan buildDayOf(int cell) { return cellOf(base_fields::buildDays, cell); }
+FieldSpan buildDayOf(int cell) {
+    return cellOf(base_fields::buildDays, cell);
+}
 
 }  // namespace
 
@@ -105,6 +107,19 @@ bool writeBaseLayoutOver(SaveFolder& file, int record, const BaseLayout& shown,
 
 bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown) {
     return file.stillUnderItsName() && readBaseLayout(file, record) == shown;
+}
+
+void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases) {
+    if (file.stillUnderItsName()) return;
+    file.reopenSaveFile();
+    for (const int record : bases.records) {
+        if (!isWholeRecord(file, record)) {
+            FatalError error(FatalError::kSizeChanged, __LINE__,
+                             "BASE.DAT replaced by a shorter file");
+            error.stderrLine = "BASE.DAT was replaced by a shorter file while it was open";
+            throw error;
+        }
+    }
 }
 
 std::uint8_t readFacilityCode(SaveFolder& file, int record, int cell) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/fatal_error.hpp"
 #include "records/field_span.hpp"
 #include "savefolder/save_folder.hpp"
 
@@ -102,6 +103,10 @@ void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout);
 // True while record r's layout still holds `shown` and the open file is still the one under
 // its name: the check of every copy target before the first of them is written.
 bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown);
+
+// After another program put a new file under the name: opens BASE.DAT again. A used record
+// that the new file no longer holds whole means the file changed its size: FatalError 62.
+void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases);
 
 // The facility code of cell 1..36 of record r, one byte (255: an empty cell); the record must
 // be whole, as above.

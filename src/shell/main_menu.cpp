@@ -59,8 +59,7 @@ void showFileInUse(TextConsole& console, std::string_view slotText, const Editor
                    const FileInUse& busy) {
     console.setColours(7, 0);
     drawMainMenu(console, slotText, settings);
-    console.printLineAt(
-        23, 10, busy.fileName + " wird von einem anderen Programm benutzt (weiter mit SPACE)");
+    console.printLineAt(23, 10, inUseMessage(busy.fileName));
     console.awaitSpace();
 }
 
