@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "console/scripted_terminal.hpp"
 #include "savefolder/fatal_report.hpp"
@@ -443,6 +444,48 @@ TEST(Faults, ASaveinfoThatIsALinkOrSpecialShowsTheSlotEmptyAndIsNeverWritten) {
         }
         EXPECT_FALSE(isEmptySlot(catalog[2]));
         EXPECT_EQ(treeWithoutFollowing(g.root), before);
+    }
+}
+
+TEST(Faults, AFileThatChangesItsSizeUnderAnEditorEndsTheRunWithTheReport) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::uintmax_t newSize;
+        std::function<void(ScriptedTerminal&, std::function<void()>)> keys;
+    };
+    const Case cases[] = {
+        {"BASE.DAT cut short before a store save", "BASE.DAT", 500,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("7").enter("1").then(other).type("9S");
+         }},
+        {"BASE.DAT grown before a layout copy", "BASE.DAT", 5000,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("8").enter("1").then(other).type("BA");
+         }},
+        {"SOLDIER.DAT cut short before paging", "SOLDIER.DAT", 100,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("2").then(other).pressExtended(keys::kRight, 3);
+         }},
+        {"SOLDIER.DAT cut short during the automatic pass", "SOLDIER.DAT", 75,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("2Y").idle(1).then(other).idle(50);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder game;
+        test::writeDemoGame(game);
+        const fs::path path = game.slotPath(1) / c.file;
+        ScriptedTerminal keys;
+        c.keys(keys, [&] { fs::resize_file(path, c.newSize); });
+        const Outcome outcome = runProgramOn(game.path(), keys);
+        expectReport(outcome, FatalError::kSizeChanged, c.name);
+        if (outcome.error) {
+            EXPECT_TRUE(outcome.error->stderrLine.starts_with(std::string("GAME_1/") + c.file))
+                << outcome.error->stderrLine;
+        }
+        EXPECT_EQ(fs::file_size(path), c.newSize);
     }
 }
 
