@@ -188,13 +188,17 @@ class OtherWriter {
         const std::string name = nameOnDisk(c_, f);
         const fs::path at = game_.slotPath(c_.slot) / name;
         const std::string key = "GAME_" + std::to_string(c_.slot) + "/" + name;
+        // Only a plain file that was there is written: through a hard link the other program
+        // would change the file outside, which the check holds against this program.
+        if (c_.files[f].under != FileShape::Under::plainFile) return;
         const auto found = before_.find(key);
         std::error_code error;
         if (found == before_.end() || found->second.kind != TreeEntry::Kind::file ||
             !fs::is_regular_file(fs::symlink_status(at, error))) {
-            return;  // only a plain file that was there is written
+            return;
         }
         std::string& expected = found->second.bytes;
+        versions_[key].push_back(expected);  // what the program may have drawn from so far
         std::string now = readAll(at);
         switch (w.kind) {
             case OtherWrite::Kind::inPlace:
@@ -219,7 +223,6 @@ class OtherWriter {
                 break;
             }
         }
-        versions_[key].push_back(expected);
     }
 
   private:
