@@ -101,6 +101,9 @@ TEST_F(BaseOtherWriter, ACopyWritesOverTheLayoutTheTargetHadWhenTheBoxOpened) {
 }
 
 TEST_F(BaseOtherWriter, ASaveAfterTheFileWasReplacedGoesIntoTheNewFileOnlyAfterSpace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open here";
+#endif
     std::string replaced = original;
     replaced[layoutByte(1, 36)] = 12;
     h.keys.enter("1");

@@ -103,6 +103,9 @@ TEST_F(SoldierOtherWriter, ARecordThatIsNoLongerASoldierIsNotWritten) {
 }
 
 TEST_F(SoldierOtherWriter, AFileReplacedUnderItsNameIsNotWrittenAndIsReadAgainAfterSpace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open here";
+#endif
     writeSoldiers({alive("Anna")});
     const std::string replaced = soldierFileBytes({alive("Bert"), alive("Cleo")});
     h.keys.then([&] {

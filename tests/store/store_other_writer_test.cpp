@@ -62,6 +62,9 @@ TEST_F(StoreOtherWriter, ASaveOverAStoreAnotherProgramChangedWritesNothingAndRea
 }
 
 TEST_F(StoreOtherWriter, ASaveAfterTheFileWasReplacedWritesNothingAndOpensTheNewFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open here";
+#endif
     writeBases(gappedBases());
     std::string replaced = original;
     replaced[fileOffset(1, itemByteInRecord(2))] = 99;
