@@ -22,13 +22,16 @@ void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorS
     // The top border does not fit at column 4, so the fit rule puts it on row 5 at column 1;
     // the sides and the bottom follow it from column 1.
     console.moveCursor(4, 4);
-    console.printText("╔════════════════════════════════════════════════════════════════════════════╗"_cp);
+    console.printText(
+        "╔════════════════════════════════════════════════════════════════════════════╗"_cp);
     console.newLine();
     for (int row = 6; row <= 15; ++row) {
-        console.printText("║                                                                            ║"_cp);
+        console.printText(
+            "║                                                                            ║"_cp);
         console.newLine();
     }
-    console.printText("╚════════════════════════════════════════════════════════════════════════════╝"_cp);
+    console.printText(
+        "╚════════════════════════════════════════════════════════════════════════════╝"_cp);
     console.newLine();
     console.printLineAt(5, 5, "(ESC) Programm beenden");
     console.printLineAt(7, 5, "(1) Geld auf 500,000,000 erhöhen"_cp);
@@ -48,6 +51,20 @@ void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorS
     console.printLineAt(14, 5, "(8) BASIS-EDITOR");
 }
 
+namespace {
+
+// Another copy of the program holds the feature's file: nothing was written. The line stands
+// where the money confirmation stands, below the menu drawn again.
+void showFileInUse(TextConsole& console, std::string_view slotText, const EditorSettings& settings,
+                   const FileInUse& busy) {
+    console.setColours(7, 0);
+    drawMainMenu(console, slotText, settings);
+    console.printLineAt(23, 10, inUseMessage(busy.fileName));
+    console.awaitSpace();
+}
+
+}  // namespace
+
 MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view slotText,
                      RunState& state) {
     for (;;) {
@@ -56,29 +73,33 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
         for (bool handled = false; !handled;) {
             const std::string key = console.waitKey();
             handled = true;
-            if (keys::is(key, '7')) {
-                runStoreEditor(console, folder);
-            } else if (keys::is(key, '8')) {
-                runBaseEditor(console, folder);
-            } else if (keys::is(key, '6')) {
-                armourDialog(console, state.settings);
-            } else if (keys::is(key, '5')) {
-                shortenConstruction(console, folder);
-            } else if (keys::is(key, '4')) {
-                maxValueDialog(console, state.settings);
-            } else if (keys::is(key, keys::kEscape)) {
-                folder.changeFolder("..");
-                console.clearScreen();
-                return MenuExit::quit;
-            } else if (keys::is(key, '1')) {
-                setMoney(console, folder);
-            } else if (keys::is(key, '2')) {
-                runSoldierEditor(console, folder, state.settings, state.autoPassActive);
-            } else if (keys::is(key, '3')) {
-                folder.changeFolder("..");
-                return MenuExit::anotherSavegame;
-            } else {
-                handled = false;
+            try {
+                if (keys::is(key, '7')) {
+                    runStoreEditor(console, folder);
+                } else if (keys::is(key, '8')) {
+                    runBaseEditor(console, folder);
+                } else if (keys::is(key, '6')) {
+                    armourDialog(console, state.settings);
+                } else if (keys::is(key, '5')) {
+                    shortenConstruction(console, folder);
+                } else if (keys::is(key, '4')) {
+                    maxValueDialog(console, state.settings);
+                } else if (keys::is(key, keys::kEscape)) {
+                    folder.changeFolder("..");
+                    console.clearScreen();
+                    return MenuExit::quit;
+                } else if (keys::is(key, '1')) {
+                    setMoney(console, folder);
+                } else if (keys::is(key, '2')) {
+                    runSoldierEditor(console, folder, state.settings, state.autoPassActive);
+                } else if (keys::is(key, '3')) {
+                    folder.changeFolder("..");
+                    return MenuExit::anotherSavegame;
+                } else {
+                    handled = false;
+                }
+            } catch (const FileInUse& busy) {
+                showFileInUse(console, slotText, state.settings, busy);
             }
         }
     }
