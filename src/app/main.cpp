@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
         case vantor::CommandLine::Action::runEditor:
             break;
     }
+#ifdef _WIN32
+    // Started from Explorer, the console window would close with the program.
+    const vantor::win32::KeyBeforeWindowCloses keepWindow;
+#endif
     try {
         switch (runInTerminal()) {
             case Outcome::done:
