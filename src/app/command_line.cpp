@@ -17,8 +17,8 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-// The leading ':' keeps getopt_long quiet and tells a missing argument (':') from a wrong
-// option ('?'), so that every complaint is worded here, the same on every system.
+// The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
+// here, the same on every system.
 constexpr const char* kShortOptions = ":hV";
 
 const option* optionWithKey(int key) {
@@ -79,19 +79,21 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 return CommandLine{CommandLine::Action::showHelp, {}};
             case 'V':
                 return CommandLine{CommandLine::Action::showVersion, {}};
-            case ':':
-                if (longOption) {
-                    return refused(joined(
-                        {"option '--", optionWithKey(optopt)->name, "' requires an argument"}));
-                }
-                return refused(joined({"option requires an argument -- ", quoted(shortName)}));
-            default:  // '?'
+            default: {  // ':' or '?': a fault
                 if (optopt == 0) return refused(unknownLongOption(current));
-                if (const option* entry = optionWithKey(optopt); entry != nullptr) {
-                    return refused(
-                        joined({"option '--", entry->name, "' doesn't allow an argument"}));
+                const option* entry = optionWithKey(optopt);
+                if (entry == nullptr) {
+                    return refused(joined({"invalid option -- ", quoted(shortName)}));
                 }
-                return refused(joined({"invalid option -- ", quoted(shortName)}));
+                // A known option with an argument missing or one too many; getopt_long says
+                // ':' for both on some systems, '?' for the second on others.
+                if (!longOption) {
+                    return refused(joined({"option requires an argument -- ", quoted(shortName)}));
+                }
+                return refused(joined({"option '--", entry->name,
+                                       entry->has_arg == no_argument ? "' doesn't allow an argument"
+                                                                     : "' requires an argument"}));
+            }
         }
     }
     if (optind < argc) return refused(joined({"extra operand ", quoted(argv[optind])}));
