@@ -6,6 +6,8 @@ CMAKE_FLAGS ?=
 # Whether the tests are built: AUTO builds them where GoogleTest is installed; `make test` and
 # `make windows-test` insist (ON) and name the package to install when it is missing.
 TESTS ?= AUTO
+# `make bench` sets ON: then a missing libvterm stops the configuration with its package name.
+BENCH ?= OFF
 # Where `make install` puts the program and its man page: $(DESTDIR)$(PREFIX)/bin and
 # $(DESTDIR)$(PREFIX)/share/man/man1.
 PREFIX ?= /usr/local
@@ -17,7 +19,8 @@ all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=$(TESTS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=$(TESTS) \
+		-DVANTOR_BENCH=$(BENCH) $(CMAKE_FLAGS)
 
 # Every test in the release build (the end-to-end tests drive build/vantor in tmux), then every
 # test again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -47,6 +50,7 @@ demo:
 
 # Runs the program on a pseudo-terminal against a generated game folder and prints one table of
 # figures beside their references (README, "Benchmarks"). Never part of `make test`.
+bench: BENCH = ON
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
 	$(BUILD)/vantor-bench
