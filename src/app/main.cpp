@@ -2,10 +2,10 @@
 // fatal error ends the run.
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
@@ -13,19 +13,6 @@
 #include "savefolder/save_folder.hpp"
 
 namespace {
-
-constexpr const char* kUsage = "usage: vantor [--help | --version]\n";
-
-constexpr const char* kHelp =
-    "usage: vantor [--help | --version]\n"
-    "\n"
-    "Vantor edits the savegames of X-COM Terror from the Deep: money, construction times,\n"
-    "base stores, base layouts and soldiers. Start it without arguments in the game's folder,\n"
-    "the one that holds the savegame folders GAME_1 to GAME_10. It needs a terminal of at\n"
-    "least 80x25 characters. Every change is written into the savegame's files at once.\n"
-    "\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
 
 enum class Outcome { done, fatalError, notInGameFolder };
 
@@ -53,21 +40,34 @@ Outcome runInTerminal() {
     }
 }
 
+// Prints `text` on `stream` and gives `status`, or 1 with a report when the text could not be
+// written (a full disk, a closed pipe), as GNU programs do.
+int answer(std::FILE* stream, const std::string& text, int status) {
+    if (std::fputs(text.c_str(), stream) == EOF || std::fflush(stream) != 0) {
+        if (stream != stderr) std::fputs("vantor: write error\n", stderr);
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        return 0;
+    const vantor::CommandLine line = vantor::parseCommandLine(argc, argv);
+    switch (line.action) {
+        case vantor::CommandLine::Action::showHelp:
+            return answer(stdout, vantor::helpText(), 0);
+        case vantor::CommandLine::Action::showVersion:
+            return answer(stdout, vantor::versionText(VANTOR_VERSION), 0);
+        case vantor::CommandLine::Action::refuse:
+            return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
+        case vantor::CommandLine::Action::runEditor:
+            break;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vantor %s\n", VANTOR_VERSION);
-        return 0;
-    }
-    if (argc != 1) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+#ifdef _WIN32
+    // Started from Explorer, the console window would close with the program.
+    const vantor::win32::KeyBeforeWindowCloses keepWindow;
+#endif
     try {
         switch (runInTerminal()) {
             case Outcome::done:
