@@ -7,7 +7,7 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

@@ -4,7 +4,7 @@
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

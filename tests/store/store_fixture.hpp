@@ -9,9 +9,9 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "shell/tables/reference_tables.hpp"
 #include "store/store_editor.hpp"
 #include "support/harness.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor::test {
 
