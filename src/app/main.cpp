@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "app/program.hpp"
+#include "app/run_guarded.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
-#include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace {
@@ -26,25 +26,15 @@ constexpr const char* kHelp =
     "  --help     this text\n"
     "  --version  the version\n";
 
-enum class Outcome { done, fatalError, notInGameFolder };
-
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-Outcome runInTerminal() {
+vantor::GuardedRun runInTerminal() {
     vantor::PlatformTerminal platform;
     vantor::TextConsole console(platform.terminal());
-    try {
+    return vantor::runGuarded(console, [&] {
         vantor::SaveFolder folder;
         vantor::runProgram(console, folder);
-        console.present();  // the screen as the program left it is the one that stays
-        return Outcome::done;
-    } catch (const vantor::NotInGameFolder& error) {
-        vantor::showFatalReport(console, error);
-        return Outcome::notInGameFolder;
-    } catch (const vantor::FatalError& error) {
-        vantor::showFatalReport(console, error);
-        return Outcome::fatalError;
-    }
+    });
 }
 
 }  // namespace
@@ -63,18 +53,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        switch (runInTerminal()) {
-            case Outcome::done:
-                return 0;
-            case Outcome::fatalError:
-                return 1;
-            case Outcome::notInGameFolder:
-                std::fputs(
-                    "vantor: start it in the game's folder, the one that holds GAME_1 to "
-                    "GAME_10\n",
-                    stderr);
-                return 1;
-        }
+        const vantor::GuardedRun run = runInTerminal();
+        if (run.message != nullptr) std::fputs(run.message, stderr);
+        return run.exitStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantor: %s\n", error.what());
     }
