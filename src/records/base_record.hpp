@@ -26,6 +26,8 @@ inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by b
 }  // namespace base_fields
 
 inline constexpr int kCells = 36;
+// The facilityGrid value of a cell without a facility.
+inline constexpr std::uint8_t kEmptyCellCode = 255;
 // The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
 inline constexpr std::uint8_t kEmptyCellDays = 255;
 inline constexpr int kStoreItems = 90;
@@ -35,6 +37,28 @@ using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
 // The 72 bytes of facilityGrid then buildDays: byte k-1 is the code of cell k, byte 36+k-1 its
 // construction days.
 using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
+static_assert(base_fields::facilityGrid.offset == base_fields::layout.offset &&
+              base_fields::buildDays.offset == base_fields::facilityGrid.end() &&
+              base_fields::buildDays.end() == base_fields::layout.end());
+
+// The byte of cell 1..36 of `field` (facilityGrid or buildDays) within a BaseLayout.
+constexpr std::size_t layoutIndex(FieldSpan field, int cell) {
+    return static_cast<std::size_t>(field.offset - base_fields::layout.offset + cell - 1);
+}
+
+// The facility code and the construction days of cell 1..36.
+inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::facilityGrid, cell)];
+}
+inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::facilityGrid, cell)];
+}
+inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::buildDays, cell)];
+}
+inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::buildDays, cell)];
+}
 
 // Byte offset of record r (1..8) in the file.
 constexpr std::int64_t recordStart(int record) {
