@@ -14,6 +14,9 @@ namespace vantor {
 std::string boxRule(std::string_view left, std::initializer_list<int> widths, std::string_view join,
                     std::string_view right);
 
+// A box's inner line in code page 437: ║, `width` blanks, ║. boxBlankLine(2) is "║  ║".
+std::string boxBlankLine(int width);
+
 // The message box at column 1 of rows 22 to 24: ╔ 76 ═ ╗, ║ 76 blanks ║, ╚ 76 ═ ╝, in the
 // current colours.
 void drawMessageBox(TextConsole& console);
