@@ -1,6 +1,8 @@
 # vantor_layer(NAME [DIR folder] [DEPS layer...])
 # One layer is one folder of src/: a static library vantor_NAME of every .cpp in it. Its tests,
 # every .cpp in the folder of the same name under tests/, become the executable NAME_tests.
+# DEPS names exactly the layers whose headers the layer's files include, each listed before it
+# (cmake/check_layers.cmake checks that in `make test`).
 set(VANTOR_LAYERS "" CACHE INTERNAL "")
 function(vantor_layer name)
     cmake_parse_arguments(L "" "DIR" "DEPS" ${ARGN})
@@ -23,5 +25,6 @@ function(vantor_layer name)
     foreach(dep IN LISTS L_DEPS)
         target_link_libraries(vantor_${name} ${scope} vantor_${dep})
     endforeach()
-    set(VANTOR_LAYERS ${VANTOR_LAYERS} "${name}:${L_DIR}" CACHE INTERNAL "")
+    list(JOIN L_DEPS "," deps)
+    set(VANTOR_LAYERS ${VANTOR_LAYERS} "${name}:${L_DIR}:${deps}" CACHE INTERNAL "")
 endfunction()

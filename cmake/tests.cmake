@@ -13,6 +13,12 @@ foreach(entry IN LISTS VANTOR_LAYERS)
     endif()
 endforeach()
 
+# Every include of src/ within its layer's DEPS, and every DEPS entry used.
+list(JOIN VANTOR_LAYERS "|" layers)
+add_test(NAME layer_includes
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DLAYERS=${layers}"
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+
 # The real program in a real terminal (tmux), on generated game folders.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp)
 if(NOT e2e_sources)
