@@ -9,8 +9,8 @@
 
 namespace vantor {
 
-// A box line in code page 437: `left`, then for each width that many `fill` glyphs, the
-// spans joined by `join`, then `right`. boxRule("╔", {3, 2}, "╦", "╗") is "╔═══╦══╗".
+// A box line in code page 437: `left`, then for each width that many ═ glyphs, the spans
+// joined by `join`, then `right`. boxRule("╔", {3, 2}, "╦", "╗") is "╔═══╦══╗".
 std::string boxRule(std::string_view left, std::initializer_list<int> widths, std::string_view join,
                     std::string_view right);
 
