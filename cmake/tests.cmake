@@ -24,6 +24,12 @@ if(tool_test_sources)
     gtest_discover_tests(tools_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
 endif()
 
+# Every include of src/ within its layer's DEPS, and every DEPS entry used.
+list(JOIN VANTOR_LAYERS "|" layers)
+add_test(NAME layer_includes
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DLAYERS=${layers}"
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+
 # The real program in a real terminal (tmux), on generated game folders.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp)
 if(NOT e2e_sources)

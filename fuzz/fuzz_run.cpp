@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "app/program.hpp"
+#include "app/run_guarded.hpp"
 #include "console/scripted_terminal.hpp"
 #include "console/text_console.hpp"
 #include "fuzz/write_ranges.hpp"
-#include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/game_folder.hpp"
 
@@ -273,15 +273,16 @@ RunResult runFuzzCase(const FuzzCase& c) {
         FuzzTerminal terminal(script, folder, result.entered);
         TextConsole console(terminal);
         try {
-            runProgram(console, folder);
-            result.end = RunResult::End::quit;
+            const GuardedRun run = runGuarded(console, [&] { runProgram(console, folder); });
+            if (run.error) {
+                result.end = RunResult::End::fatalError;
+                result.fatalCode = run.error->code;
+                result.fatalWhere = run.error->where;
+            } else {
+                result.end = RunResult::End::quit;
+            }
         } catch (const ScriptEnded&) {
             result.end = RunResult::End::keysRanOut;
-        } catch (const FatalError& error) {
-            showFatalReport(console, error);
-            result.end = RunResult::End::fatalError;
-            result.fatalCode = error.code;
-            result.fatalWhere = error.where;
         }
         terminal.note();
     }

@@ -7,37 +7,22 @@
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
+#include "app/run_guarded.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
-#include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace {
 
-enum class Outcome { done, fatalError, notInGameFolder };
-
-// The fatal error's line for stderr (a refused or changed file), written once the terminal is
-// restored.
-std::string gStderrLine;
-
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-Outcome runInTerminal() {
+vantor::GuardedRun runInTerminal() {
     vantor::PlatformTerminal platform;
     vantor::TextConsole console(platform.terminal());
-    try {
+    return vantor::runGuarded(console, [&] {
         vantor::SaveFolder folder;
         vantor::runProgram(console, folder);
-        console.present();  // the screen as the program left it is the one that stays
-        return Outcome::done;
-    } catch (const vantor::NotInGameFolder& error) {
-        vantor::showFatalReport(console, error);
-        return Outcome::notInGameFolder;
-    } catch (const vantor::FatalError& error) {
-        vantor::showFatalReport(console, error);
-        gStderrLine = error.stderrLine;
-        return Outcome::fatalError;
-    }
+    });
 }
 
 // Prints `text` on `stream` and gives `status`, or 1 with a report when the text could not be
@@ -69,19 +54,9 @@ int main(int argc, char** argv) {
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
 #endif
     try {
-        switch (runInTerminal()) {
-            case Outcome::done:
-                return 0;
-            case Outcome::fatalError:
-                if (!gStderrLine.empty()) std::fprintf(stderr, "vantor: %s\n", gStderrLine.c_str());
-                return 1;
-            case Outcome::notInGameFolder:
-                std::fputs(
-                    "vantor: start it in the game's folder, the one that holds GAME_1 to "
-                    "GAME_10\n",
-                    stderr);
-                return 1;
-        }
+        const vantor::GuardedRun run = runInTerminal();
+        if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
+        return run.exitStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantor: %s\n", error.what());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/fatal_error.hpp"
 #include "console/text_console.hpp"
+#include "fatal/fatal_error.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace vantor {

@@ -1,6 +1,7 @@
 #include "baseeditor/base_editor.hpp"
 
-#include "baseeditor/base_choice.hpp"
+#include <optional>
+
 #include "baseeditor/dialogs.hpp"
 #include "baseeditor/edit_mode.hpp"
 #include "baseeditor/editor_state.hpp"
@@ -8,20 +9,30 @@
 #include "baseeditor/grid_screen.hpp"
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
+#include "screenparts/base_list_prompt.hpp"
 
 namespace vantor {
+
+namespace {
+
+constexpr BaseListTexts kBaseList{
+    .title = "  X-COM TERROR FROM THE DEEP     BASE EDITOR",
+    .question = "    Welche Basis soll editiert werden ",
+};
+
+}  // namespace
 
 void runBaseEditor(TextConsole& console, SaveFolder& folder) {
     folder.openSaveFile(kBaseFile);
     BaseEditorState state;
     state.bases = scanUsedBases(folder);
-    if (state.bases.usedBaseCount() == 0) {
-        // No base number could be accepted: say so and go back to the main menu.
-        showNoBaseMessage(console);
+    const std::optional<int> chosen = chooseBase(console, state.bases, kBaseList);
+    if (!chosen) {
+        // No base in use: the message was shown; back to the main menu.
         folder.closeFiles();
         return;
     }
-    state.baseNumber = chooseBase(console, state.bases);
+    state.baseNumber = *chosen;
     state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
     drawBaseScreen(console, state);

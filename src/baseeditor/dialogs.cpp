@@ -7,15 +7,11 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "screenparts/print_at.hpp"
 
 namespace vantor {
 
 namespace {
-
-void printAt(TextConsole& console, int row, int column, std::string_view text) {
-    console.moveCursor(row, column);
-    console.printText(text);
-}
 
 bool isNo(std::string_view key) {
     return keys::is(key, keys::kEscape) || keys::isLetter(key, 'n');
@@ -69,8 +65,7 @@ bool copyInto(SaveFolder& file, BaseEditorState& state, const std::vector<BaseLa
 }
 
 void drawCopyBox(TextConsole& console, const BaseEditorState& state) {
-    const std::string side("║"_cp);
-    const std::string blankRow = side + std::string(41, ' ') + side;
+    const std::string blankRow = boxBlankLine(41);
     console.printLineAt(10, 10, boxRule("╔"_cp, {41}, "╦"_cp, "╗"_cp));
     console.printLineAt(11, 10, "║  Diese Basis kopieren nach:             ║"_cp);
     console.printLineAt(12, 10, blankRow);

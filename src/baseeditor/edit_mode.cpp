@@ -7,7 +7,8 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "screenparts/print_at.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 
@@ -30,15 +31,10 @@ void eraseCursor(TextConsole& console, const BaseEditorState& state) {
 
 void drawHelpBar(TextConsole& console) {
     console.printLineAt(22, 1, boxRule("╔"_cp, {24, 26, 24}, "╦"_cp, "╗"_cp));
-    console.printLineAt(23, 1, std::string("║"_cp) + std::string(76, ' ') + std::string("║"_cp));
+    console.printLineAt(23, 1, boxBlankLine(76));
     console.printLineAt(24, 1, boxRule("╚"_cp, {24, 26, 24}, "╩"_cp, "╝"_cp));
     console.printLineAt(
         23, 3, "SPACE=Anlage entfernen ║ RETURN=Anlage hinzufügen ║ ESC=Edit-Mode beenden  ║"_cp);
-}
-
-void printAt(TextConsole& console, int row, int column, std::string_view text) {
-    console.moveCursor(row, column);
-    console.printText(text);
 }
 
 // The key names of the help bar, the arrows left of the grid and the - and + beside the first

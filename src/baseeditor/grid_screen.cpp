@@ -4,7 +4,7 @@
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 
@@ -15,7 +15,7 @@ constexpr int kLegendLines = 20;
 // A facility value as the cell shows it: the three other parts of a U-Boot-Box read 16 like
 // its top-left cell, an empty cell two dashes, every other code its number.
 void printFacilityCode(TextConsole& console, int code) {
-    if (code == kEmptyCell) {
+    if (code == kEmptyCellCode) {
         console.printText(" --");
     } else if (code >= kBoxTopRight && code <= kBoxBottomRight) {
         console.printText(" 16");
@@ -25,7 +25,7 @@ void printFacilityCode(TextConsole& console, int code) {
 }
 
 void printBuildDays(TextConsole& console, int days) {
-    if (days == kEmptyCell) {
+    if (days == kEmptyCellDays) {
         console.printText(" --");
     } else {
         console.printNumber(days);

@@ -12,8 +12,8 @@ void requireCell(int cell) {
 }
 
 void clearCell(BaseLayout& layout, int cell) {
-    codeOf(layout, cell) = kEmptyCell;
-    daysOf(layout, cell) = kEmptyCell;
+    codeOf(layout, cell) = kEmptyCellCode;
+    daysOf(layout, cell) = kEmptyCellDays;
 }
 
 // True when a U-Boot-Box with this top-left cell lies wholly in the grid: not in grid
@@ -53,7 +53,7 @@ std::uint8_t newFacilityDays(int code) {
 bool placeFacility(BaseLayout& layout, int cell, int code) {
     requireCell(cell);
     if (code < 0 || code > kHighestCode) throw std::logic_error("facility code 0 to 16");
-    if (codeOf(layout, cell) != kEmptyCell) return false;
+    if (codeOf(layout, cell) != kEmptyCellCode) return false;
 
     if (code == kBoxTopLeft) {
         if (!boxFits(cell)) return false;
@@ -103,7 +103,7 @@ bool hasAirlock(const BaseLayout& layout) {
 }
 
 void clearLayout(BaseLayout& layout) {
-    layout.fill(kEmptyCell);
+    for (int cell = 1; cell <= kCells; ++cell) clearCell(layout, cell);
 }
 
 }  // namespace vantor

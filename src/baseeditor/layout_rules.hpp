@@ -8,27 +8,12 @@
 
 namespace vantor {
 
-inline constexpr std::uint8_t kEmptyCell = 255;  // code and days of a cell without a facility
 inline constexpr int kAirlock = 0;
 inline constexpr int kBoxTopLeft = 16;  // the 2x2 U-Boot-Box: 16 17 over 18 19
 inline constexpr int kBoxTopRight = 17;
 inline constexpr int kBoxBottomLeft = 18;
 inline constexpr int kBoxBottomRight = 19;
 inline constexpr int kHighestCode = 16;  // codes 0..16 can be added
-
-// The facility code and the construction days of cell 1..36.
-inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
-    return layout[static_cast<std::size_t>(cell - 1)];
-}
-inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
-    return layout[static_cast<std::size_t>(cell - 1)];
-}
-inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
-    return layout[static_cast<std::size_t>(kCells + cell - 1)];
-}
-inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
-    return layout[static_cast<std::size_t>(kCells + cell - 1)];
-}
 
 // The construction days a new facility of code 0..16 starts with: 1 for the sonars and
 // defences, the M.S. generator and the transmission resolver, 0 (finished) for the others.

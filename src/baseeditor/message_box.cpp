@@ -16,9 +16,15 @@ std::string boxRule(std::string_view left, std::initializer_list<int> widths, st
     return line + std::string(right);
 }
 
+std::string boxBlankLine(int width) {
+    std::string line("║"_cp);
+    line.append(static_cast<std::size_t>(width), ' ');
+    return line + std::string("║"_cp);
+}
+
 void drawMessageBox(TextConsole& console) {
     console.printLineAt(22, 1, boxRule("╔"_cp, {76}, "╦"_cp, "╗"_cp));
-    console.printLineAt(23, 1, std::string("║"_cp) + std::string(76, ' ') + std::string("║"_cp));
+    console.printLineAt(23, 1, boxBlankLine(76));
     console.printLineAt(24, 1, boxRule("╚"_cp, {76}, "╩"_cp, "╝"_cp));
 }
 

@@ -9,10 +9,13 @@
 
 namespace vantor {
 
-// A box line in code page 437: `left`, then for each width that many `fill` glyphs, the
-// spans joined by `join`, then `right`. boxRule("╔", {3, 2}, "╦", "╗") is "╔═══╦══╗".
+// A box line in code page 437: `left`, then for each width that many ═ glyphs, the spans
+// joined by `join`, then `right`. boxRule("╔", {3, 2}, "╦", "╗") is "╔═══╦══╗".
 std::string boxRule(std::string_view left, std::initializer_list<int> widths, std::string_view join,
                     std::string_view right);
+
+// A box's inner line in code page 437: ║, `width` blanks, ║. boxBlankLine(2) is "║  ║".
+std::string boxBlankLine(int width);
 
 // The message box at column 1 of rows 22 to 24: ╔ 76 ═ ╗, ║ 76 blanks ║, ╚ 76 ═ ╝, in the
 // current colours.

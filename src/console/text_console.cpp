@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "console/fatal_error.hpp"
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
+#include "fatal/fatal_error.hpp"
 
 namespace vantor {
 

@@ -40,6 +40,36 @@ void requireRecordNumber(int record) {
     if (record < 1 || record > kBaseRecordCount) throw std::logic_error("record number 1 to 8");
 }
 
+// The item that each store slot holds, slot 1 first; `none` marks the seven slots that carry
+// no item. The items run 1..90 in slot order: that is how the game's own files store them.
+constexpr std::uint8_t none = 0;
+// clang-format off
+constexpr std::array<std::uint8_t, kStoreSlots> kStoreSlotItems{
+       1,    2,    3,    4,    5,    6,    7,    8,    9,   10,  // slots 1..10
+      11,   12,   13,   14,   15,   16,   17,   18,   19,   20,  // slots 11..20
+      21,   22,   23,   24,   25,   26,   27,   28,   29,   30,  // slots 21..30
+      31,   32,   33,   34,   35,   36,   37,   38,   39,   40,  // slots 31..40
+      41,   42,   43,   44,   45,   46, none, none, none,   47,  // slots 41..50
+      48,   49,   50,   51,   52,   53,   54,   55,   56,   57,  // slots 51..60
+      58,   59,   60,   61,   62,   63,   64,   65,   66,   67,  // slots 61..70
+      68,   69,   70,   71,   72,   73, none, none, none, none,  // slots 71..80
+      74,   75,   76,   77,   78,   79,   80,   81,   82,   83,  // slots 81..90
+      84,   85,   86,   87,   88,   89,   90,  // slots 91..97
+};
+// clang-format on
+
+// Every item 1..90 in exactly one slot, in rising order.
+constexpr bool itemsRunInSlotOrder() {
+    int next = 1;
+    for (const std::uint8_t item : kStoreSlotItems) {
+        if (item == none) continue;
+        if (item != next) return false;
+        ++next;
+    }
+    return next == kStoreItems + 1;
+}
+static_assert(itemsRunInSlotOrder());
+
 FieldSpan cellOf(FieldSpan field, int cell) {
     if (cell < 1 || cell > kCells) throw std::logic_error("cell number 1 to 36");
     return FieldSpan{field.offset + cell - 1, 1};
@@ -136,19 +166,15 @@ void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days) {
 
 int storeSlotOfItem(int item) {
     if (item < 1 || item > kStoreItems) throw std::out_of_range("item number 1 to 90");
-    int slot = item;            // items 1..46
-    if (item >= 47) slot += 3;  // slots 47..49 carry no item
-    if (item >= 74) slot += 4;  // slots 77..80 carry no item
-    return slot;
+    const auto* const slot = std::find(kStoreSlotItems.begin(), kStoreSlotItems.end(), item);
+    return static_cast<int>(slot - kStoreSlotItems.begin()) + 1;
 }
 
 std::optional<int> itemInStoreSlot(int slot) {
     if (slot < 1 || slot > kStoreSlots) throw std::out_of_range("store slot 1 to 97");
-    if (slot <= 46) return slot;
-    if (slot <= 49) return std::nullopt;
-    if (slot <= 76) return slot - 3;
-    if (slot <= 80) return std::nullopt;
-    return slot - 7;
+    const int item = kStoreSlotItems[static_cast<std::size_t>(slot - 1)];
+    if (item == none) return std::nullopt;
+    return item;
 }
 
 std::size_t itemOffsetInStore(int item) {

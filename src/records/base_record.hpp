@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 #include "records/field_span.hpp"
 #include "savefolder/save_folder.hpp"
 
@@ -27,10 +27,10 @@ inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by b
 }  // namespace base_fields
 
 inline constexpr int kCells = 36;
+// The facilityGrid value of a cell without a facility.
+inline constexpr std::uint8_t kEmptyCellCode = 255;
 // The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
 inline constexpr std::uint8_t kEmptyCellDays = 255;
-// The facilityGrid code of an empty cell.
-inline constexpr std::uint8_t kEmptyCellCode = 255;
 inline constexpr int kStoreItems = 90;
 inline constexpr int kStoreSlots = 97;
 
@@ -38,6 +38,28 @@ using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
 // The 72 bytes of facilityGrid then buildDays: byte k-1 is the code of cell k, byte 36+k-1 its
 // construction days.
 using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
+static_assert(base_fields::facilityGrid.offset == base_fields::layout.offset &&
+              base_fields::buildDays.offset == base_fields::facilityGrid.end() &&
+              base_fields::buildDays.end() == base_fields::layout.end());
+
+// The byte of cell 1..36 of `field` (facilityGrid or buildDays) within a BaseLayout.
+constexpr std::size_t layoutIndex(FieldSpan field, int cell) {
+    return static_cast<std::size_t>(field.offset - base_fields::layout.offset + cell - 1);
+}
+
+// The facility code and the construction days of cell 1..36.
+inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::facilityGrid, cell)];
+}
+inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::facilityGrid, cell)];
+}
+inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::buildDays, cell)];
+}
+inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
+    return layout[layoutIndex(base_fields::buildDays, cell)];
+}
 
 // Byte offset of record r (1..8) in the file.
 constexpr std::int64_t recordStart(int record) {

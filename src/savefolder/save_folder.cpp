@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 
 namespace vantor {
 

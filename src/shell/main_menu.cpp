@@ -6,9 +6,9 @@
 #include "console/number_text.hpp"
 #include "quickedits/quick_edits.hpp"
 #include "shell/settings_dialogs.hpp"
-#include "shell/tables/reference_tables.hpp"
 #include "soldiers/soldier_editor.hpp"
 #include "store/store_editor.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/editor_settings.hpp"
+#include "soldiers/editor_settings.hpp"
 
 namespace vantor {
 

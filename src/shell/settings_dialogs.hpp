@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/text_console.hpp"
-#include "shell/editor_settings.hpp"
+#include "soldiers/editor_settings.hpp"
 
 namespace vantor {
 

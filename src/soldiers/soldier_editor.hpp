@@ -2,7 +2,7 @@
 
 #include "console/text_console.hpp"
 #include "savefolder/save_folder.hpp"
-#include "shell/editor_settings.hpp"
+#include "soldiers/editor_settings.hpp"
 
 namespace vantor {
 

@@ -10,7 +10,7 @@
 
 #include "records/soldier_record.hpp"
 #include "savefolder/save_folder.hpp"
-#include "shell/editor_settings.hpp"
+#include "soldiers/editor_settings.hpp"
 
 namespace vantor {
 

@@ -18,8 +18,9 @@ enum class SoldierKind {
 };
 
 // The kind of the record read at some position; nothing stands for a record that does not lie
-// wholly in the file. The tests are made in the order of the kinds above, so an empty slot
-// wins over every other test and a nameless dead soldier is nameless.
+// wholly in the file. The tests run past the end, empty slot, end marker, nameless, then dead
+// or alive: an empty slot without a name is an empty slot, and a nameless dead soldier is
+// nameless.
 SoldierKind kindOf(const std::optional<SoldierRecord>& record);
 
 // Past the end, end marker and nameless all end the list of soldiers.

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
-#include "shell/tables/reference_tables.hpp"
 #include "soldiers/soldier_kinds.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

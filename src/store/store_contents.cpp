@@ -3,7 +3,7 @@
 #include "console/cp437.hpp"
 #include "console/number_text.hpp"
 #include "records/slot_conversions.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

@@ -5,13 +5,18 @@
 
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
-#include "store/base_choice.hpp"
+#include "screenparts/base_list_prompt.hpp"
 #include "store/store_contents.hpp"
 #include "store/store_screen.hpp"
 
 namespace vantor {
 
 namespace {
+
+constexpr BaseListTexts kBaseList{
+    .title = " ********* X-COM Terror from the Deep   Lager Editor **********",
+    .question = " Von welcher Basis soll das Lager editiert werden ",
+};
 
 constexpr int kPageStep = 12;
 constexpr std::int64_t kMostByRight = 2000;  // Right never goes above this
@@ -130,7 +135,7 @@ void runStoreEditor(TextConsole& console, SaveFolder& folder) {
     // The bases are scanned once; "A" goes back to this list without a new scan.
     const UsedBases bases = scanUsedBases(folder);
     for (;;) {
-        const std::optional<int> base = chooseStoreBase(console, bases);
+        const std::optional<int> base = chooseBase(console, bases, kBaseList);
         if (!base) break;
         // The store is read afresh on every choice: changes not saved are dropped.
         StoreSession session(console, folder, bases, bases.recordOf(*base));

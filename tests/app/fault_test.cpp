@@ -20,10 +20,10 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "app/run_guarded.hpp"
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "console/scripted_terminal.hpp"
-#include "savefolder/fatal_report.hpp"
 #include "shell/slot_catalog.hpp"
 #include "support/game_folder.hpp"
 #include "support/screen_text.hpp"
@@ -61,18 +61,18 @@ struct Outcome {
 };
 
 // The whole program in the game folder `game` on the scripted keys; a fatal error is reported
-// on the screen as the program's entry point reports it.
+// on the screen by the program's one top-level handler.
 Outcome runProgramOn(const fs::path& game, ScriptedTerminal& keys) {
     TextConsole console(keys);
     Outcome outcome;
     try {
-        SaveFolder folder(game);
-        runProgram(console, folder);
+        const GuardedRun run = runGuarded(console, [&] {
+            SaveFolder folder(game);
+            runProgram(console, folder);
+        });
+        outcome.error = run.error;
+        outcome.notInGameFolder = run.outcome == GuardedRun::Outcome::notInGameFolder;
     } catch (const ScriptEnded&) {
-    } catch (const FatalError& error) {
-        showFatalReport(console, error);
-        outcome.error = error;
-        outcome.notInGameFolder = dynamic_cast<const NotInGameFolder*>(&error) != nullptr;
     }
     outcome.screen = console.screen();
     return outcome;

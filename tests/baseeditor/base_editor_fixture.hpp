@@ -23,12 +23,6 @@ inline constexpr Colours kBrown{6, 0};
 inline constexpr Colours kCyan{11, 0};
 inline constexpr Colours kLightRed{12, 0};
 
-inline BaseSpec named(std::string name) {
-    BaseSpec base;
-    base.name = std::move(name);
-    return base;
-}
-
 // Where the facility value of grid row R, column C stands (its days one row lower).
 struct CellPos {
     int row, column;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.hpp"
-#include "console/fatal_error.hpp"
 #include "console/keys.hpp"
 #include "console/scripted_terminal.hpp"
+#include "fatal/fatal_error.hpp"
 #include "support/screen_text.hpp"
 
 namespace vantor {

@@ -20,6 +20,7 @@ using test::baseRecordBytes;
 using test::BaseSpec;
 using test::Harness;
 using test::moneyBytes;
+using test::named;
 
 constexpr std::string_view kMoneyLine =
     "Das Geld wurde auf $500,000,000 gesetzt (weiter mit SPACE)";
@@ -30,12 +31,6 @@ constexpr auto kRecord = static_cast<std::size_t>(kBaseRecordSize);
 
 int cellsOf(std::string_view utf8) {
     return static_cast<int>(cp437::fromUtf8(utf8).size());
-}
-
-BaseSpec named(std::string name) {
-    BaseSpec base;
-    base.name = std::move(name);
-    return base;
 }
 
 // ---- money ------------------------------------------------------------------------------

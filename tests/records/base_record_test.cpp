@@ -18,14 +18,9 @@ using test::baseFileBytes;
 using test::baseRecordBytes;
 using test::BaseSpec;
 using test::GameFolder;
+using test::named;
 
 constexpr auto kWholeFile = static_cast<std::size_t>(kBaseRecordCount * kBaseRecordSize);
-
-BaseSpec named(std::string name) {
-    BaseSpec base;
-    base.name = std::move(name);
-    return base;
-}
 
 // A name as stored: the text padded with zero bytes to 16 bytes.
 std::string stored(std::string name) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/game_folder.hpp"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 #include "records/savegame_files.hpp"
 #include "support/harness.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/fatal_error.hpp"
+#include "fatal/fatal_error.hpp"
 #include "records/savegame_files.hpp"
 #include "support/game_folder.hpp"
 

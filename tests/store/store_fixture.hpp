@@ -9,20 +9,14 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "shell/tables/reference_tables.hpp"
 #include "store/store_editor.hpp"
 #include "support/harness.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor::test {
 
 inline constexpr int kSlot = 1;
 inline constexpr std::int64_t kRecordSize = 296;
-
-inline BaseSpec named(std::string name) {
-    BaseSpec base;
-    base.name = std::move(name);
-    return base;
-}
 
 // Records 1, 3 and 4 are used and record 2 is not, so base number 2 is record 3.
 inline std::vector<BaseSpec> gappedBases() {

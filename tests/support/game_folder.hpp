@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantor::test {
@@ -63,6 +64,13 @@ struct BaseSpec {
         return *this;
     }
 };
+
+// A used base record of that name, everything else as BaseSpec leaves it.
+inline BaseSpec named(std::string name) {
+    BaseSpec base;
+    base.name = std::move(name);
+    return base;
+}
 
 std::string baseRecordBytes(const BaseSpec& base);
 // Eight records: those given, then unused records of zero bytes.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/fatal_error.hpp"
 #include "console/text_console.hpp"
+#include "fatal/fatal_error.hpp"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
-#include "shell/tables/texts.hpp"
+#include "tables/texts.hpp"
 
-#include "shell/tables/text_tables.hpp"
+#include "tables/text_tables.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // room, frame characters and key letters; a question takes Y for yes.
 
 #include "console/cp437.hpp"
-#include "shell/tables/text_tables.hpp"
+#include "tables/text_tables.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "savefolder/fatal_report.hpp"
+#include "app/fatal_report.hpp"
 
 #include "console/number_text.hpp"
 

@@ -1,7 +1,7 @@
-#include "shell/tables/language_tables.hpp"
+#include "tables/language_tables.hpp"
 
-#include "shell/tables/english_reference_tables.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/english_reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

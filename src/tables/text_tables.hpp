@@ -1,7 +1,7 @@
 #pragma once
 // The two tables behind textsOf, each in a file of its own, and the groups both share.
 
-#include "shell/tables/texts.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 

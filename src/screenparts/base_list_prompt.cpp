@@ -1,4 +1,4 @@
-#include "store/base_choice.hpp"
+#include "screenparts/base_list_prompt.hpp"
 
 #include <cmath>
 
@@ -6,12 +6,10 @@ namespace vantor {
 
 namespace {
 
-void drawBaseList(TextConsole& console, const UsedBases& bases) {
+void drawBaseList(TextConsole& console, const UsedBases& bases, const BaseListTexts& texts) {
     console.setColours(7, 0);
     console.clearScreen();
-    console.moveCursor(1, 1);
-    console.printText(" ********* X-COM Terror from the Deep   Lager Editor **********");
-    console.newLine();
+    console.printLineAt(1, 1, texts.title);
     for (int n = 1; n <= bases.usedBaseCount(); ++n) {
         console.moveCursor(n + 5, 15);
         console.printNumber(n);
@@ -29,19 +27,19 @@ bool namesABase(double entry, const UsedBases& bases) {
 
 }  // namespace
 
-std::optional<int> chooseStoreBase(TextConsole& console, const UsedBases& bases) {
+std::optional<int> chooseBase(TextConsole& console, const UsedBases& bases,
+                              const BaseListTexts& texts) {
     if (bases.usedBaseCount() == 0) {
         // The prompt could never be answered: say so where it would stand and go back.
-        drawBaseList(console, bases);
-        console.printText("In diesem Savedgame gibt es keine Basis !  (weiter mit SPACE)");
+        drawBaseList(console, bases, texts);
+        console.printText(texts.noBase);
         console.newLine();
         console.awaitSpace();
         return std::nullopt;
     }
     for (;;) {
-        drawBaseList(console, bases);
-        const double entry =
-            console.readNumber(" Von welcher Basis soll das Lager editiert werden ", true);
+        drawBaseList(console, bases, texts);
+        const double entry = console.readNumber(texts.question, true);
         if (namesABase(entry, bases)) return static_cast<int>(entry);
         console.beep();
     }

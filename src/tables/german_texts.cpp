@@ -1,7 +1,7 @@
 // The German texts, byte for byte as the screens print them.
 
 #include "console/cp437.hpp"
-#include "shell/tables/text_tables.hpp"
+#include "tables/text_tables.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "shell/tables/english_reference_tables.hpp"
+#include "tables/english_reference_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "shell/tables/language_tables.hpp"
-#include "shell/tables/reference_tables.hpp"
-#include "shell/tables/table_lines.hpp"
+#include "tables/language_tables.hpp"
+#include "tables/reference_tables.hpp"
+#include "tables/table_lines.hpp"
 
 namespace vantor {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/tables/english_reference_tables.hpp"
+#include "tables/english_reference_tables.hpp"
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "console/cp437.hpp"
-#include "shell/tables/table_lines.hpp"
+#include "tables/table_lines.hpp"
 
 namespace vantor {
 

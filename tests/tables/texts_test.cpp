@@ -1,4 +1,4 @@
-#include "shell/tables/texts.hpp"
+#include "tables/texts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/tables/language.hpp"
+#include "tables/language.hpp"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
-#include "shell/tables/table_lines.hpp"
+#include "tables/table_lines.hpp"
 
 #include "console/cp437.hpp"
-#include "shell/tables/reference_tables.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

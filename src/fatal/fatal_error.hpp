@@ -1,6 +1,8 @@
 #pragma once
 // The program's one way to fail: a failing folder or file operation, or a screen position off
-// the screen, throws FatalError; the program catches it once, shows the report and ends.
+// the screen, throws FatalError; the program catches it once, shows the report and ends. It
+// depends on nothing, so that the console and the save folder both throw it, neither knowing the
+// other.
 
 #include <stdexcept>
 #include <string>

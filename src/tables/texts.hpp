@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shell/tables/language.hpp"
+#include "tables/language.hpp"
 
 namespace vantor {
 

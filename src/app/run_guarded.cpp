@@ -1,0 +1,30 @@
+#include "app/run_guarded.hpp"
+
+#include "app/fatal_report.hpp"
+#include "app/program.hpp"
+
+namespace vantor {
+
+GuardedRun runGuarded(TextConsole& console, const std::function<void()>& program) {
+    GuardedRun run;
+    try {
+        program();
+        console.present();  // the screen as the program left it is the one that stays
+    } catch (const NotInGameFolder& error) {
+        showFatalReport(console, error);
+        run.outcome = GuardedRun::Outcome::notInGameFolder;
+        run.error = error;
+        run.exitStatus = 1;
+        run.message =
+            "vantor: start it in the game's folder, the one that holds GAME_1 to GAME_10\n";
+    } catch (const FatalError& error) {
+        showFatalReport(console, error);
+        run.outcome = GuardedRun::Outcome::fatalError;
+        run.error = error;
+        run.exitStatus = 1;
+        if (!error.stderrLine.empty()) run.message = "vantor: " + error.stderrLine + "\n";
+    }
+    return run;
+}
+
+}  // namespace vantor

@@ -1,0 +1,27 @@
+#pragma once
+// The first screen of the store and base editors: the bases in use, listed by number, and the
+// question which one to edit. Each editor passes its own texts.
+
+#include <optional>
+#include <string_view>
+
+#include "console/text_console.hpp"
+#include "records/base_record.hpp"
+
+namespace vantor {
+
+struct BaseListTexts {
+    std::string_view title;     // row 1, column 1
+    std::string_view question;  // below the list, answered with the base number
+    // Where the question would stand when no base is in use; both editors say the same.
+    std::string_view noBase = "In diesem Savedgame gibt es keine Basis !  (weiter mit SPACE)";
+};
+
+// Shows the list of `bases` (number n on row n + 5, column 15) and asks until it gets a whole
+// number of 1..usedBaseCount; any other entry, a number with a fraction included, beeps and
+// shows the screen anew. With no base in use there is nothing to choose: the no-base line
+// says so, the prompt waits for SPACE, and nothing is returned.
+std::optional<int> chooseBase(TextConsole& console, const UsedBases& bases,
+                              const BaseListTexts& texts);
+
+}  // namespace vantor
