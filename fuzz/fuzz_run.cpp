@@ -277,7 +277,7 @@ RunResult runFuzzCase(const FuzzCase& c) {
             if (run.error) {
                 result.end = RunResult::End::fatalError;
                 result.fatalCode = run.error->code;
-                result.fatalWhere = run.error->where;
+                result.fatalSourceLine = run.error->sourceLine;
             } else {
                 result.end = RunResult::End::quit;
             }

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Each kind of fatal error once, to see which failing steps the inputs reach.
     static std::set<std::pair<int, int>> seen;
-    if (result.fatalCode && seen.emplace(*result.fatalCode, result.fatalWhere).second) {
+    if (result.fatalCode && seen.emplace(*result.fatalCode, result.fatalSourceLine).second) {
         std::fprintf(stderr, "vantor-fuzzer: fatal error %d at pgm-ctr %d reached\n",
-                     *result.fatalCode, result.fatalWhere);
+                     *result.fatalCode, result.fatalSourceLine);
     }
     return 0;
 }

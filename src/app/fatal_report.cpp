@@ -7,7 +7,7 @@ namespace vantor {
 void showFatalReport(TextConsole& console, const FatalError& error) {
     console.setColours(7, 0);
     console.newLine();
-    console.printText("Error" + numberText(error.code) + " at pgm-ctr:" + numberText(error.where));
+    console.printText("Error" + numberText(error.code) + " at pgm-ctr:" + numberText(error.sourceLine));
     console.present();
 }
 

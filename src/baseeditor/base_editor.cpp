@@ -40,15 +40,15 @@ void runBaseEditor(TextConsole& console, SaveFolder& folder) {
     // Command mode; keys not listed are ignored and the screen stays as it is.
     for (;;) {
         const std::string key = console.waitKey();
-        if (keys::isLetter(key, 'a')) {
+        if (keys::isEitherCase(key, 'a')) {
             if (askFacility(console, state)) runEditMode(console, state);
-        } else if (keys::isLetter(key, 'l')) {
+        } else if (keys::isEitherCase(key, 'l')) {
             clearAllDialog(console, state);
-        } else if (keys::isLetter(key, 's')) {
+        } else if (keys::isEitherCase(key, 's')) {
             saveDialog(console, folder, state);
-        } else if (keys::isLetter(key, 'b')) {
+        } else if (keys::isEitherCase(key, 'b')) {
             copyDialog(console, folder, state);
-        } else if (keys::is(key, keys::kEscape)) {
+        } else if (keys::isChar(key, keys::kEscape)) {
             if (leaveBaseEditor(console, state)) {
                 folder.closeFiles();
                 return;

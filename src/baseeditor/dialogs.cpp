@@ -14,31 +14,31 @@ namespace vantor {
 namespace {
 
 bool isNo(std::string_view key) {
-    return keys::is(key, keys::kEscape) || keys::isLetter(key, 'n');
+    return keys::isChar(key, keys::kEscape) || keys::isEitherCase(key, 'n');
 }
 
 // Another program changed what a save or copy would replace, or put another file under the
 // name: nothing was written. The message stands in the message box; after SPACE the edited
 // base's layout is read again from the file and the screen is drawn from it.
-void changedByOther(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
+void changedByOther(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
     drawMessageBox(console);
     console.setColours(4, 0);
     printAt(console, 23, 3, changedByOtherMessage(kBaseFile));
     console.awaitSpace();
     console.setColours(7, 0);
-    reopenChangedBaseFile(file, state.bases);
-    state.layout = readBaseLayout(file, state.bases.recordOf(state.baseNumber));
+    reopenChangedBaseFile(folder, state.bases);
+    state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
     drawBaseScreen(console, state);
 }
 
 // The layouts of bases 1..usedBaseCount as the copy box opens: the bytes a copy will replace.
 // The edited base's own record counts as the screen had it.
-std::vector<BaseLayout> copyTargets(SaveFolder& file, const BaseEditorState& state) {
+std::vector<BaseLayout> copyTargets(SaveFolder& folder, const BaseEditorState& state) {
     std::vector<BaseLayout> targets;
     for (int n = 1; n <= state.bases.usedBaseCount(); ++n) {
         targets.push_back(n == state.baseNumber ? state.fileLayout
-                                                : readBaseLayout(file, state.bases.recordOf(n)));
+                                                : readBaseLayout(folder, state.bases.recordOf(n)));
     }
     return targets;
 }
@@ -46,20 +46,20 @@ std::vector<BaseLayout> copyTargets(SaveFolder& file, const BaseEditorState& sta
 // Writes the layout into bases `first`..`last`, each only over the bytes of `targets`; all of
 // them are checked before the first is written, so a change by another program leaves every
 // record as it was. False when one of them changed.
-bool copyInto(SaveFolder& file, BaseEditorState& state, const std::vector<BaseLayout>& targets,
+bool copyInto(SaveFolder& folder, BaseEditorState& state, const std::vector<BaseLayout>& targets,
               int first, int last) {
     const auto shown = [&](int n) -> const BaseLayout& {
         return targets.at(static_cast<std::size_t>(n - 1));
     };
     for (int n = first; n <= last; ++n) {
-        if (!baseLayoutStillIs(file, state.bases.recordOf(n), shown(n))) return false;
+        if (!baseLayoutStillIs(folder, state.bases.recordOf(n), shown(n))) return false;
     }
     for (int n = first; n <= last; ++n) {
-        if (!writeBaseLayoutOver(file, state.bases.recordOf(n), shown(n), state.layout)) {
+        if (!writeBaseLayoutOver(folder, state.bases.recordOf(n), shown(n), state.layout)) {
             return false;
         }
     }
-    file.makeDurable();
+    folder.makeDurable();
     if (state.baseNumber >= first && state.baseNumber <= last) state.fileLayout = state.layout;
     return true;
 }
@@ -100,7 +100,7 @@ void clearAllDialog(TextConsole& console, BaseEditorState& state) {
     for (;;) {
         const std::string key = console.waitKey();
         if (isNo(key)) break;
-        if (keys::isLetter(key, 'j')) {
+        if (keys::isEitherCase(key, 'j')) {
             clearLayout(state.layout);
             break;
         }
@@ -109,7 +109,7 @@ void clearAllDialog(TextConsole& console, BaseEditorState& state) {
     drawBaseScreen(console, state);
 }
 
-void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
+void saveDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
     drawMessageBox(console);
     printAt(console, 23, 3, "Soll diese Basis gespeichert werden ? J / N");
     console.setColours(4, 0);
@@ -118,12 +118,12 @@ void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) 
     for (;;) {
         const std::string key = console.waitKey();
         if (isNo(key)) break;
-        if (keys::isLetter(key, 'j')) {
+        if (keys::isEitherCase(key, 'j')) {
             const int record = state.bases.recordOf(state.baseNumber);
-            if (!writeBaseLayoutOver(file, record, state.fileLayout, state.layout)) {
-                return changedByOther(console, file, state);
+            if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
+                return changedByOther(console, folder, state);
             }
-            file.makeDurable();
+            folder.makeDurable();
             state.fileLayout = state.layout;
             // Still in red; the confirmation covers the whole question.
             printAt(console, 23, 3, "Basis wurde gespeichert (weiter mit SPACE)         ");
@@ -135,24 +135,24 @@ void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) 
     drawBaseScreen(console, state);
 }
 
-void copyDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
+void copyDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
     console.setColours(7, 0);
     drawCopyBox(console, state);
-    const std::vector<BaseLayout> targets = copyTargets(file, state);
+    const std::vector<BaseLayout> targets = copyTargets(folder, state);
     const int count = state.bases.usedBaseCount();
     for (;;) {
         const std::string key = console.waitKey();
-        if (keys::is(key, keys::kEscape)) break;
-        if (keys::isLetter(key, 'a')) {
-            if (!copyInto(file, state, targets, 1, count))
-                return changedByOther(console, file, state);
+        if (keys::isChar(key, keys::kEscape)) break;
+        if (keys::isEitherCase(key, 'a')) {
+            if (!copyInto(folder, state, targets, 1, count))
+                return changedByOther(console, folder, state);
             printAt(console, 22, 12, " Kopieen beendet (SPACE)");
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            if (!copyInto(file, state, targets, target, target)) {
-                return changedByOther(console, file, state);
+            if (!copyInto(folder, state, targets, target, target)) {
+                return changedByOther(console, folder, state);
             }
             printAt(console, 22, 12, " Kopie beendet (SPACE)");
             console.awaitSpace();

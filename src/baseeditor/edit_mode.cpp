@@ -110,24 +110,24 @@ void drawEditMode(TextConsole& console, const BaseEditorState& state) {
 void runEditMode(TextConsole& console, BaseEditorState& state) {
     for (;;) {
         const std::string key = console.waitKey();
-        if (keys::is(key, keys::kEscape)) {
+        if (keys::isChar(key, keys::kEscape)) {
             console.setColours(7, 0);
             state.editMode = false;
             drawBaseScreen(console, state);
             return;
         }
-        if (keys::is(key, '+')) {
+        if (keys::isChar(key, '+')) {
             eraseMarker(console, state);
             state.selectedCode = (state.selectedCode + 1) % kCodeCount;
             drawEditMode(console, state);
-        } else if (keys::is(key, '-')) {
+        } else if (keys::isChar(key, '-')) {
             eraseMarker(console, state);
             state.selectedCode = (state.selectedCode + kCodeCount - 1) % kCodeCount;
             drawEditMode(console, state);
-        } else if (keys::is(key, keys::kSpace)) {
+        } else if (keys::isChar(key, keys::kSpace)) {
             removeFacility(state.layout, state.cursorCell);
             drawBaseScreen(console, state);
-        } else if (keys::is(key, keys::kEnter)) {
+        } else if (keys::isChar(key, keys::kEnter)) {
             if (placeFacility(state.layout, state.cursorCell, state.selectedCode)) {
                 drawBaseScreen(console, state);
             } else {

@@ -29,11 +29,12 @@ inline bool isExtended(std::string_view key, unsigned char scanCode) {
 }
 
 // True for the one-character key `c`, in either case when it is a letter.
-inline bool isLetter(std::string_view key, char c) {
+inline bool isEitherCase(std::string_view key, char c) {
     const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x; };
     return key.size() == 1 && lower(key[0]) == lower(c);
 }
 
-inline bool is(std::string_view key, char c) { return key.size() == 1 && key[0] == c; }
+// True for the one-character key `c`, exactly as given.
+inline bool isChar(std::string_view key, char c) { return key.size() == 1 && key[0] == c; }
 
 }  // namespace vantor::keys

@@ -90,13 +90,13 @@ std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
     std::string line;
     for (;;) {
         const std::string key = waitKey();
-        if (keys::is(key, keys::kEnter)) break;
-        if (keys::is(key, keys::kBackspace) || keys::isExtended(key, keys::kLeft)) {
+        if (keys::isChar(key, keys::kEnter)) break;
+        if (keys::isChar(key, keys::kBackspace) || keys::isExtended(key, keys::kLeft)) {
             if (!line.empty()) {
                 line.pop_back();
                 eraseLastGlyph();
             }
-        } else if (keys::is(key, keys::kEscape)) {
+        } else if (keys::isChar(key, keys::kEscape)) {
             for (; !line.empty(); line.pop_back()) eraseLastGlyph();
         } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
                    line.size() < kMaxLineLength) {
@@ -144,7 +144,7 @@ std::string TextConsole::waitKey() {
 }
 
 void TextConsole::awaitSpace() {
-    while (!keys::is(waitKey(), keys::kSpace)) {
+    while (!keys::isChar(waitKey(), keys::kSpace)) {
     }
 }
 

@@ -20,11 +20,11 @@ struct FatalError : std::runtime_error {
     static constexpr int kSizeChanged = 62;     // a file that another program made longer or
                                                 // shorter while it was open
 
-    FatalError(int code, int where, const std::string& detail)
-        : std::runtime_error(detail), code(code), where(where) {}
+    FatalError(int code, int sourceLine, const std::string& detail)
+        : std::runtime_error(detail), code(code), sourceLine(sourceLine) {}
 
-    int code;   // the report's error number
-    int where;  // the report's "pgm-ctr": the source line of the failing step
+    int code;        // the report's error number
+    int sourceLine;  // the report's "pgm-ctr": the source line of the failing step
     // A line for stderr once the terminal is restored, naming the file and why it was refused;
     // empty for the failures whose report says enough.
     std::string stderrLine;

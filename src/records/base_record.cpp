@@ -9,30 +9,30 @@ namespace {
 
 // Reads exactly `span` of record r; the caller made sure that the record is whole.
 template <std::size_t N>
-std::array<std::uint8_t, N> readField(SaveFolder& file, int record, FieldSpan span) {
-    if (!isWholeRecord(file, record)) throw std::logic_error("read of a record not in the file");
-    file.seekTo(recordStart(record) + span.offset);
-    const std::string bytes = file.readBytes(N);
+std::array<std::uint8_t, N> readField(SaveFolder& folder, int record, FieldSpan span) {
+    if (!isWholeRecord(folder, record)) throw std::logic_error("read of a record not in the file");
+    folder.seekTo(recordStart(record) + span.offset);
+    const std::string bytes = folder.readBytes(N);
     std::array<std::uint8_t, N> out{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), N), out.begin());
     return out;
 }
 
 template <std::size_t N>
-void writeField(SaveFolder& file, int record, FieldSpan span,
+void writeField(SaveFolder& folder, int record, FieldSpan span,
                 const std::array<std::uint8_t, N>& bytes) {
-    if (!isWholeRecord(file, record)) throw std::logic_error("write of a record not in the file");
-    file.seekTo(recordStart(record) + span.offset);
-    file.writeBytes(std::string(bytes.begin(), bytes.end()));
+    if (!isWholeRecord(folder, record)) throw std::logic_error("write of a record not in the file");
+    folder.seekTo(recordStart(record) + span.offset);
+    folder.writeBytes(std::string(bytes.begin(), bytes.end()));
 }
 
 template <std::size_t N>
-bool writeFieldOver(SaveFolder& file, int record, FieldSpan span,
+bool writeFieldOver(SaveFolder& folder, int record, FieldSpan span,
                     const std::array<std::uint8_t, N>& shown,
                     const std::array<std::uint8_t, N>& bytes) {
-    if (!isWholeRecord(file, record)) throw std::logic_error("write of a record not in the file");
-    file.seekTo(recordStart(record) + span.offset);
-    return file.replaceBytes(std::string(shown.begin(), shown.end()),
+    if (!isWholeRecord(folder, record)) throw std::logic_error("write of a record not in the file");
+    folder.seekTo(recordStart(record) + span.offset);
+    return folder.replaceBytes(std::string(shown.begin(), shown.end()),
                              std::string(bytes.begin(), bytes.end()));
 }
 
@@ -81,69 +81,69 @@ FieldSpan buildDayOf(int cell) {
 
 }  // namespace
 
-bool isWholeRecord(SaveFolder& file, int record) {
+bool isWholeRecord(SaveFolder& folder, int record) {
     return record >= 1 && record <= kBaseRecordCount &&
-           file.fileLength() >= recordStart(record) + kBaseRecordSize;
+           folder.fileLength() >= recordStart(record) + kBaseRecordSize;
 }
 
-std::uint8_t readUsedMark(SaveFolder& file, int record) {
+std::uint8_t readUsedMark(SaveFolder& folder, int record) {
     requireRecordNumber(record);
-    file.seekTo(recordStart(record) + base_fields::baseName.offset);
-    const std::string mark = file.readBytes(1);
+    folder.seekTo(recordStart(record) + base_fields::baseName.offset);
+    const std::string mark = folder.readBytes(1);
     return mark.empty() ? 0 : static_cast<std::uint8_t>(mark[0]);
 }
 
-std::string readBaseName(SaveFolder& file, int record) {
+std::string readBaseName(SaveFolder& folder, int record) {
     requireRecordNumber(record);
-    file.seekTo(recordStart(record) + base_fields::baseName.offset);
-    return file.readBytes(base_fields::baseName.width);
+    folder.seekTo(recordStart(record) + base_fields::baseName.offset);
+    return folder.readBytes(base_fields::baseName.width);
 }
 
-UsedBases scanUsedBases(SaveFolder& file) {
+UsedBases scanUsedBases(SaveFolder& folder) {
     UsedBases used;
     for (int record = 1; record <= kBaseRecordCount; ++record) {
-        if (readUsedMark(file, record) == 0 || !isWholeRecord(file, record)) continue;
+        if (readUsedMark(folder, record) == 0 || !isWholeRecord(folder, record)) continue;
         used.records.push_back(record);
-        used.names.push_back(readBaseName(file, record));
+        used.names.push_back(readBaseName(folder, record));
     }
     return used;
 }
 
-StoreBlock readStoreBlock(SaveFolder& file, int record) {
-    return readField<base_fields::storeBlock.width>(file, record, base_fields::storeBlock);
+StoreBlock readStoreBlock(SaveFolder& folder, int record) {
+    return readField<base_fields::storeBlock.width>(folder, record, base_fields::storeBlock);
 }
 
-void writeStoreBlock(SaveFolder& file, int record, const StoreBlock& block) {
-    writeField(file, record, base_fields::storeBlock, block);
+void writeStoreBlock(SaveFolder& folder, int record, const StoreBlock& block) {
+    writeField(folder, record, base_fields::storeBlock, block);
 }
 
-BaseLayout readBaseLayout(SaveFolder& file, int record) {
-    return readField<base_fields::layout.width>(file, record, base_fields::layout);
+BaseLayout readBaseLayout(SaveFolder& folder, int record) {
+    return readField<base_fields::layout.width>(folder, record, base_fields::layout);
 }
 
-void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout) {
-    writeField(file, record, base_fields::layout, layout);
+void writeBaseLayout(SaveFolder& folder, int record, const BaseLayout& layout) {
+    writeField(folder, record, base_fields::layout, layout);
 }
 
-bool writeStoreBlockOver(SaveFolder& file, int record, const StoreBlock& shown,
+bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
                          const StoreBlock& block) {
-    return writeFieldOver(file, record, base_fields::storeBlock, shown, block);
+    return writeFieldOver(folder, record, base_fields::storeBlock, shown, block);
 }
 
-bool writeBaseLayoutOver(SaveFolder& file, int record, const BaseLayout& shown,
+bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
                          const BaseLayout& layout) {
-    return writeFieldOver(file, record, base_fields::layout, shown, layout);
+    return writeFieldOver(folder, record, base_fields::layout, shown, layout);
 }
 
-bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown) {
-    return file.stillUnderItsName() && readBaseLayout(file, record) == shown;
+bool baseLayoutStillIs(SaveFolder& folder, int record, const BaseLayout& shown) {
+    return folder.stillUnderItsName() && readBaseLayout(folder, record) == shown;
 }
 
-void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases) {
-    if (file.stillUnderItsName()) return;
-    file.reopenSaveFile();
+void reopenChangedBaseFile(SaveFolder& folder, const UsedBases& bases) {
+    if (folder.stillUnderItsName()) return;
+    folder.reopenSaveFile();
     for (const int record : bases.records) {
-        if (!isWholeRecord(file, record)) {
+        if (!isWholeRecord(folder, record)) {
             FatalError error(FatalError::kSizeChanged, __LINE__,
                              "BASE.DAT replaced by a shorter file");
             error.stderrLine = "BASE.DAT was replaced by a shorter file while it was open";
@@ -152,16 +152,16 @@ void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases) {
     }
 }
 
-std::uint8_t readFacilityCode(SaveFolder& file, int record, int cell) {
-    return readField<1>(file, record, cellOf(base_fields::facilityGrid, cell))[0];
+std::uint8_t readFacilityCode(SaveFolder& folder, int record, int cell) {
+    return readField<1>(folder, record, cellOf(base_fields::facilityGrid, cell))[0];
 }
 
-std::uint8_t readBuildDay(SaveFolder& file, int record, int cell) {
-    return readField<1>(file, record, buildDayOf(cell))[0];
+std::uint8_t readBuildDay(SaveFolder& folder, int record, int cell) {
+    return readField<1>(folder, record, buildDayOf(cell))[0];
 }
 
-void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days) {
-    writeField(file, record, buildDayOf(cell), std::array<std::uint8_t, 1>{days});
+void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days) {
+    writeField(folder, record, buildDayOf(cell), std::array<std::uint8_t, 1>{days});
 }
 
 int storeSlotOfItem(int item) {

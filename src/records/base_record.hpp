@@ -91,53 +91,53 @@ struct UsedBases {
 // True when record r (1..8) lies wholly in the open file. Only whole records count: a record
 // that the file cuts short is never taken as a base in use, never read as one and never
 // written, so nothing is ever written past the end of the file and its size never changes.
-bool isWholeRecord(SaveFolder& file, int record);
+bool isWholeRecord(SaveFolder& folder, int record);
 
 // The first byte of record r's name (r 1..8); 0 when the file ends before it. Any other
 // record number throws std::logic_error.
-std::uint8_t readUsedMark(SaveFolder& file, int record);
+std::uint8_t readUsedMark(SaveFolder& folder, int record);
 
 // The 16 name bytes of record r (1..8) as stored; fewer when the file ends inside them. Any
 // other record number throws std::logic_error.
-std::string readBaseName(SaveFolder& file, int record);
+std::string readBaseName(SaveFolder& folder, int record);
 
 // Records 1..8 whose first name byte is not 0 and that lie wholly in the file, with their
 // names, in file order. A missing, empty or short file gives fewer bases or none.
-UsedBases scanUsedBases(SaveFolder& file);
+UsedBases scanUsedBases(SaveFolder& folder);
 
 // The 194-byte store block of record r, read or written whole. The record must be whole
 // (isWholeRecord); otherwise std::logic_error is thrown and the file is not touched.
-StoreBlock readStoreBlock(SaveFolder& file, int record);
-void writeStoreBlock(SaveFolder& file, int record, const StoreBlock& block);
+StoreBlock readStoreBlock(SaveFolder& folder, int record);
+void writeStoreBlock(SaveFolder& folder, int record, const StoreBlock& block);
 
 // The 72-byte layout of record r, read or written whole; the record must be whole, as above.
-BaseLayout readBaseLayout(SaveFolder& file, int record);
-void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout);
+BaseLayout readBaseLayout(SaveFolder& folder, int record);
+void writeBaseLayout(SaveFolder& folder, int record, const BaseLayout& layout);
 
 // The same writes, made only while the record still holds `shown`, the bytes the screen was
 // drawn from, and the open file is still BASE.DAT under its name: false, with nothing written,
 // when another program changed either (SaveFolder::replaceBytes).
-[[nodiscard]] bool writeStoreBlockOver(SaveFolder& file, int record, const StoreBlock& shown,
+[[nodiscard]] bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
                                        const StoreBlock& block);
-[[nodiscard]] bool writeBaseLayoutOver(SaveFolder& file, int record, const BaseLayout& shown,
+[[nodiscard]] bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
                                        const BaseLayout& layout);
 
 // True while record r's layout still holds `shown` and the open file is still the one under
 // its name: the check of every copy target before the first of them is written.
-bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown);
+bool baseLayoutStillIs(SaveFolder& folder, int record, const BaseLayout& shown);
 
 // After another program put a new file under the name: opens BASE.DAT again. A used record
 // that the new file no longer holds whole means the file changed its size: FatalError 62.
-void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases);
+void reopenChangedBaseFile(SaveFolder& folder, const UsedBases& bases);
 
 // The facility code of cell 1..36 of record r, one byte (255: an empty cell); the record must
 // be whole, as above.
-std::uint8_t readFacilityCode(SaveFolder& file, int record, int cell);
+std::uint8_t readFacilityCode(SaveFolder& folder, int record, int cell);
 
 // The construction days of cell 1..36 of record r, one byte; the record must be whole, as
 // above, and a cell outside 1..36 throws std::logic_error.
-std::uint8_t readBuildDay(SaveFolder& file, int record, int cell);
-void writeBuildDay(SaveFolder& file, int record, int cell, std::uint8_t days);
+std::uint8_t readBuildDay(SaveFolder& folder, int record, int cell);
+void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
 
 // The store slot (1..97) that holds item 1..90. Items 1..46 use slots 1..46, 47..73 slots
 // 50..76, 74..76 slots 81..83 and 77..90 slots 84..97, for reading and writing alike: that is

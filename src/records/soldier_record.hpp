@@ -68,10 +68,10 @@ constexpr std::int64_t soldierRecordStart(std::int64_t record) {
 // open file and is one of the first 250; nothing when the file ends before its last byte or it
 // comes after them. A record cut short is thus never shown and never written, so the editor
 // never makes the file longer.
-inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& file, std::int64_t recordOffset) {
+inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& folder, std::int64_t recordOffset) {
     if (recordOffset >= soldierRecordStart(kSoldierRecordCount)) return std::nullopt;
-    file.seekTo(recordOffset);
-    const std::string stored = file.readBytes(static_cast<std::size_t>(kSoldierRecordSize));
+    folder.seekTo(recordOffset);
+    const std::string stored = folder.readBytes(static_cast<std::size_t>(kSoldierRecordSize));
     if (stored.size() < static_cast<std::size_t>(kSoldierRecordSize)) return std::nullopt;
     SoldierRecord record;
     std::copy(stored.begin(), stored.end(), record.bytes.begin());
@@ -93,10 +93,10 @@ struct FieldWrite {
 // writeBytes of exactly the field's bytes per field. The record must lie wholly in the file
 // and be one of the first 250, and no field may be wider than four bytes; otherwise
 // std::logic_error is thrown and the file is not touched.
-inline void writeSoldierFields(SaveFolder& file, std::int64_t recordOffset,
+inline void writeSoldierFields(SaveFolder& folder, std::int64_t recordOffset,
                                std::span<const FieldWrite> writes) {
     if (recordOffset < 0 || recordOffset >= soldierRecordStart(kSoldierRecordCount) ||
-        file.fileLength() < recordOffset + kSoldierRecordSize) {
+        folder.fileLength() < recordOffset + kSoldierRecordSize) {
         throw std::logic_error("write of a soldier record not in the file");
     }
     for (const FieldWrite& w : writes) {
@@ -105,8 +105,8 @@ inline void writeSoldierFields(SaveFolder& file, std::int64_t recordOffset,
         }
     }
     for (const FieldWrite& w : writes) {
-        file.seekTo(recordOffset + w.field.offset);
-        file.writeBytes(std::string(w.bytes.begin(), w.bytes.begin() + w.field.width));
+        folder.seekTo(recordOffset + w.field.offset);
+        folder.writeBytes(std::string(w.bytes.begin(), w.bytes.begin() + w.field.width));
     }
 }
 

@@ -74,25 +74,25 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
             const std::string key = console.waitKey();
             handled = true;
             try {
-                if (keys::is(key, '7')) {
+                if (keys::isChar(key, '7')) {
                     runStoreEditor(console, folder);
-                } else if (keys::is(key, '8')) {
+                } else if (keys::isChar(key, '8')) {
                     runBaseEditor(console, folder);
-                } else if (keys::is(key, '6')) {
+                } else if (keys::isChar(key, '6')) {
                     armourDialog(console, state.settings);
-                } else if (keys::is(key, '5')) {
+                } else if (keys::isChar(key, '5')) {
                     shortenConstruction(console, folder);
-                } else if (keys::is(key, '4')) {
+                } else if (keys::isChar(key, '4')) {
                     maxValueDialog(console, state.settings);
-                } else if (keys::is(key, keys::kEscape)) {
+                } else if (keys::isChar(key, keys::kEscape)) {
                     folder.changeFolder("..");
                     console.clearScreen();
                     return MenuExit::quit;
-                } else if (keys::is(key, '1')) {
+                } else if (keys::isChar(key, '1')) {
                     setMoney(console, folder);
-                } else if (keys::is(key, '2')) {
+                } else if (keys::isChar(key, '2')) {
                     runSoldierEditor(console, folder, state.settings, state.autoPassActive);
-                } else if (keys::is(key, '3')) {
+                } else if (keys::isChar(key, '3')) {
                     folder.changeFolder("..");
                     return MenuExit::anotherSavegame;
                 } else {

@@ -2,16 +2,16 @@
 
 namespace vantor {
 
-void automaticPass(ListPosition& position, bool& autoPassActive) {
+void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
     autoPassActive = true;
     position = ListPosition{0, BrowseDirection::forward};
 }
 
-bool maximiseShownSoldier(SaveFolder& file, ListPosition& position, EditValues values,
+bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
                           bool autoPassActive) {
     position.browseDirection = BrowseDirection::forward;
-    if (!soldierAtKeyPress(file, position.recordOffset)) return false;
-    writeEdit(file, position.recordOffset, maximiseSoldier(values));
+    if (!soldierAtKeyPress(folder, position.recordOffset)) return false;
+    writeEdit(folder, position.recordOffset, maximiseEdit(values));
     if (autoPassActive) position.recordOffset += kSoldierRecordSize;
     return true;
 }

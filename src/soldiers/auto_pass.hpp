@@ -13,13 +13,13 @@
 namespace vantor {
 
 // "Y": the pass is on and starts again at the front, going forward.
-void automaticPass(ListPosition& position, bool& autoPassActive);
+void startAutomaticPass(ListPosition& position, bool& autoPassActive);
 
 // "Z", and every key loop turn of a running pass: maximises the soldier at the position and
 // goes forward; while a pass runs it moves on to the next record as well. The record is read
 // at the key press: false, with nothing written and the position kept, when it is no longer a
 // soldier or the file is no longer the one under its name (soldierAtKeyPress).
-[[nodiscard]] bool maximiseShownSoldier(SaveFolder& file, ListPosition& position, EditValues values,
+[[nodiscard]] bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
                                         bool autoPassActive);
 
 // The key loop's next key. While a pass runs the keyboard is only polled, so the pass goes on

@@ -15,20 +15,20 @@ namespace {
 
 class SoldierEditor {
   public:
-    SoldierEditor(TextConsole& console, SaveFolder& file, const EditorSettings& settings,
+    SoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
                   bool& autoPassActive)
         : console_(console),
-          file_(file),
+          folder_(folder),
           values_(editValues(settings)),
           autoPassActive_(autoPassActive) {}
 
     void run() {
-        file_.openSaveFile(kSoldierFile);
+        folder_.openSaveFile(kSoldierFile);
         if (!showSoldier()) return leaveWithoutSoldier();
         for (;;) {
             const std::string key = nextKey(console_, autoPassActive_);
-            if (keys::is(key, keys::kEscape)) {
-                file_.closeFiles();
+            if (keys::isChar(key, keys::kEscape)) {
+                folder_.closeFiles();
                 return;
             }
             if (!handle(key)) continue;  // the screen stays as it is
@@ -39,8 +39,8 @@ class SoldierEditor {
   private:
     // The key table in the order of its tests; false for a key that changes nothing.
     bool handle(const std::string& key) {
-        if (keys::isLetter(key, 'w')) {
-            editAtKeyPress([](const SoldierRecord&) { return reviveSoldier(); });
+        if (keys::isEitherCase(key, 'w')) {
+            editAtKeyPress([](const SoldierRecord&) { return reviveEdit(); });
         } else if (keys::isExtended(key, keys::kRight)) {
             stepForward(position_);
         } else if (keys::isExtended(key, keys::kLeft)) {
@@ -49,11 +49,11 @@ class SoldierEditor {
             // "3" and "4" count on from the record as it is now, not as it was drawn.
             editAtKeyPress(
                 [&](const SoldierRecord& now) { return *singleValueEdit(key, now, values_); });
-        } else if (keys::isLetter(key, 'y')) {
-            automaticPass(position_, autoPassActive_);
-        } else if (autoPassActive_ || keys::isLetter(key, 'z')) {
+        } else if (keys::isEitherCase(key, 'y')) {
+            startAutomaticPass(position_, autoPassActive_);
+        } else if (autoPassActive_ || keys::isEitherCase(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
-            if (maximiseShownSoldier(file_, position_, values_, autoPassActive_)) {
+            if (maximiseShownSoldier(folder_, position_, values_, autoPassActive_)) {
                 notDurable_ = true;
             } else {
                 changedByOther();
@@ -68,9 +68,9 @@ class SoldierEditor {
     // other than a soldier, or replaced the file, nothing is written and the screen says so.
     template <typename MakeEdit>
     void editAtKeyPress(MakeEdit makeEdit) {
-        const std::optional<SoldierRecord> now = soldierAtKeyPress(file_, position_.recordOffset);
+        const std::optional<SoldierRecord> now = soldierAtKeyPress(folder_, position_.recordOffset);
         if (!now) return changedByOther();
-        writeEdit(file_, position_.recordOffset, makeEdit(*now));
+        writeEdit(folder_, position_.recordOffset, makeEdit(*now));
         notDurable_ = true;
     }
 
@@ -81,19 +81,19 @@ class SoldierEditor {
         console_.printLineAt(21, 5, changedByOtherMessage(kSoldierFile));
         console_.setColours(7, 0);
         console_.awaitSpace();
-        if (!file_.stillUnderItsName()) file_.reopenSaveFile();
+        if (!folder_.stillUnderItsName()) folder_.reopenSaveFile();
     }
 
     // Finds the soldier from the current position and draws it; false when the file holds no
     // soldier. The end of the list ends a running pass.
     bool showSoldier() {
-        const FoundSoldier found = findSoldier(file_, position_);
+        const FoundSoldier found = findSoldier(folder_, position_);
         for (int i = 0; i < found.beeps; ++i) console_.beep();
         if (found.reachedEnd) autoPassActive_ = false;
         // Every edit is on the disk before the screen shows it; a running pass flushes once,
         // at its end, before its last screen.
         if (notDurable_ && !autoPassActive_) {
-            file_.makeDurable();
+            folder_.makeDurable();
             notDurable_ = false;
         }
         if (!found.soldier) return false;
@@ -107,11 +107,11 @@ class SoldierEditor {
     void leaveWithoutSoldier() {
         drawNoSoldierScreen(console_);
         console_.awaitSpace();
-        file_.closeFiles();
+        folder_.closeFiles();
     }
 
     TextConsole& console_;
-    SaveFolder& file_;
+    SaveFolder& folder_;
     const EditValues values_;
     bool& autoPassActive_;
     ListPosition position_{};  // byte 0, forward on every entry

@@ -67,11 +67,11 @@ SoldierEdit nextArmour(const SoldierRecord& soldier) {
     return {fill(f::armour, static_cast<std::uint8_t>(next > kHighestArmour ? 0 : next))};
 }
 
-SoldierEdit reviveSoldier() {
+SoldierEdit reviveEdit() {
     return {rankWrite(0)};
 }
 
-SoldierEdit maximiseSoldier(EditValues values) {
+SoldierEdit maximiseEdit(EditValues values) {
     const std::uint8_t m = values.maxStat;
     return {fill(f::msSkill, m),        fill(f::msStrength, m), fill(f::firstFourStats, m),
             fill(f::aimAndStrength, m), fill(f::reactions, m),  rankWrite(kHighestRank),
@@ -80,26 +80,26 @@ SoldierEdit maximiseSoldier(EditValues values) {
 
 std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRecord& soldier,
                                            EditValues values) {
-    if (keys::is(key, '6')) return raiseMsSkill(values);
-    if (keys::is(key, '7')) return raiseMsStrength(values);
-    if (keys::is(key, '2')) return bestCourage();
-    if (keys::is(key, '1')) return raisePrimaryStats(values);
-    if (keys::is(key, '3')) return nextRank(soldier);
-    if (keys::is(key, '5')) return clearWoundRecovery();
-    if (keys::is(key, '4')) return nextArmour(soldier);
+    if (keys::isChar(key, '6')) return raiseMsSkill(values);
+    if (keys::isChar(key, '7')) return raiseMsStrength(values);
+    if (keys::isChar(key, '2')) return bestCourage();
+    if (keys::isChar(key, '1')) return raisePrimaryStats(values);
+    if (keys::isChar(key, '3')) return nextRank(soldier);
+    if (keys::isChar(key, '5')) return clearWoundRecovery();
+    if (keys::isChar(key, '4')) return nextArmour(soldier);
     return std::nullopt;
 }
 
-std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& file, std::int64_t recordOffset) {
-    if (!file.stillUnderItsName()) return std::nullopt;
-    std::optional<SoldierRecord> record = readSoldierRecord(file, recordOffset);
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset) {
+    if (!folder.stillUnderItsName()) return std::nullopt;
+    std::optional<SoldierRecord> record = readSoldierRecord(folder, recordOffset);
     const SoldierKind kind = kindOf(record);
     if (kind != SoldierKind::alive && kind != SoldierKind::dead) return std::nullopt;
     return record;
 }
 
-void writeEdit(SaveFolder& file, std::int64_t recordOffset, const SoldierEdit& edit) {
-    writeSoldierFields(file, recordOffset, edit);
+void writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierEdit& edit) {
+    writeSoldierFields(folder, recordOffset, edit);
 }
 
 }  // namespace vantor

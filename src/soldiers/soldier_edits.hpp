@@ -39,10 +39,10 @@ SoldierEdit clearWoundRecovery();
 // "4": the armour code plus one, 0 after 3; any stored code from 3 up gives 0.
 SoldierEdit nextArmour(const SoldierRecord& soldier);
 // "W": rank := 0, 0, which brings a dead soldier back with the lowest rank.
-SoldierEdit reviveSoldier();
+SoldierEdit reviveEdit();
 // "Z": msSkill, msStrength, the seven stats := M; rank := 5, 0; woundRecovery and courage := 0;
 // armour := A. Revives a dead soldier too.
-SoldierEdit maximiseSoldier(EditValues values);
+SoldierEdit maximiseEdit(EditValues values);
 
 // The single-value edit of key "6", "7", "2", "1", "3", "5" or "4"; nothing for any other key.
 std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRecord& soldier,
@@ -51,9 +51,9 @@ std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRe
 // The record at `recordOffset` as the file holds it at the key press, which every edit is
 // computed from; nothing when it is no longer a soldier (alive or dead) or the open file is
 // no longer the one under its name: another program changed it, and nothing is written.
-std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& file, std::int64_t recordOffset);
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset);
 
 // Writes `edit` into the record at `recordOffset`, which must lie wholly in the open file.
-void writeEdit(SaveFolder& file, std::int64_t recordOffset, const SoldierEdit& edit);
+void writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierEdit& edit);
 
 }  // namespace vantor

@@ -2,10 +2,10 @@
 
 namespace vantor {
 
-FoundSoldier findSoldier(SaveFolder& file, ListPosition& position) {
+FoundSoldier findSoldier(SaveFolder& folder, ListPosition& position) {
     FoundSoldier found;
     for (;;) {
-        std::optional<SoldierRecord> record = readSoldierRecord(file, position.recordOffset);
+        std::optional<SoldierRecord> record = readSoldierRecord(folder, position.recordOffset);
         const SoldierKind kind = kindOf(record);
         if (kind == SoldierKind::emptySlot) {
             const bool forward = position.browseDirection == BrowseDirection::forward;

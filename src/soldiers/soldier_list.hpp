@@ -33,7 +33,7 @@ struct FoundSoldier {
 // last soldier stays shown. Passing backwards over empty slots at the front never reads before
 // byte 0: it beeps and goes forward from byte 0 to the first soldier. Only whole records are
 // read.
-FoundSoldier findSoldier(SaveFolder& file, ListPosition& position);
+FoundSoldier findSoldier(SaveFolder& folder, ListPosition& position);
 
 // The right arrow: forward, one record on.
 void stepForward(ListPosition& position);

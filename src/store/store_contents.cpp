@@ -2,7 +2,7 @@
 
 #include "console/cp437.hpp"
 #include "console/number_text.hpp"
-#include "records/slot_conversions.hpp"
+#include "records/store_slot_conversions.hpp"
 #include "tables/reference_tables.hpp"
 
 namespace vantor {

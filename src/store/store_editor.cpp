@@ -43,12 +43,12 @@ enum class StoreExit { leave, anotherBase };
 // One base's store on the screen, from its choice until ESC or "A".
 class StoreSession {
   public:
-    StoreSession(TextConsole& console, SaveFolder& file, const UsedBases& bases, int record)
+    StoreSession(TextConsole& console, SaveFolder& folder, const UsedBases& bases, int record)
         : console_(console),
-          file_(file),
+          folder_(folder),
           bases_(bases),
           record_(record),
-          shown_(readStoreBlock(file, record)),
+          shown_(readStoreBlock(folder, record)),
           store_(shown_) {}
 
     StoreExit run(std::string_view baseName) {
@@ -58,7 +58,7 @@ class StoreSession {
         // loop does nothing else while it waits, so it blocks in waitKey instead of polling.
         for (;;) {
             const std::string key = console_.waitKey();
-            if (keys::is(key, keys::kEscape)) {
+            if (keys::isChar(key, keys::kEscape)) {
                 return StoreExit::leave;
             } else if (keys::isExtended(key, keys::kUp)) {
                 scrollTo(selected_ - 1);
@@ -74,9 +74,9 @@ class StoreSession {
                 change(kQuickStep * *digit);
             } else if (keys::isExtended(key, keys::kRight)) {
                 change(increased(store_.quantity(selected_)));
-            } else if (keys::isLetter(key, 's')) {
+            } else if (keys::isEitherCase(key, 's')) {
                 save();
-            } else if (keys::isLetter(key, 'a')) {
+            } else if (keys::isEitherCase(key, 'a')) {
                 return StoreExit::anotherBase;
             }
         }
@@ -95,8 +95,8 @@ class StoreSession {
     // The whole block goes to the file first, and only over the bytes the screen was drawn
     // from; the message follows once the bytes are on the disk.
     void save() {
-        if (!writeStoreBlockOver(file_, record_, shown_, store_.block())) return changedByOther();
-        file_.makeDurable();
+        if (!writeStoreBlockOver(folder_, record_, shown_, store_.block())) return changedByOther();
+        folder_.makeDurable();
         shown_ = store_.block();
         console_.setColours(7, 0);
         console_.printLineAt(23, 8, "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)");
@@ -113,14 +113,14 @@ class StoreSession {
         console_.printLineAt(23, 8, changedByOtherMessage(kBaseFile));
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
-        reopenChangedBaseFile(file_, bases_);
-        shown_ = readStoreBlock(file_, record_);
+        reopenChangedBaseFile(folder_, bases_);
+        shown_ = readStoreBlock(folder_, record_);
         store_ = StoreContents(shown_);
         selected_ = drawItemList(console_, store_, selected_);
     }
 
     TextConsole& console_;
-    SaveFolder& file_;
+    SaveFolder& folder_;
     const UsedBases& bases_;
     int record_;
     StoreBlock shown_;  // the block as read: what the screen was drawn from

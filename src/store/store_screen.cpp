@@ -17,14 +17,14 @@ constexpr Colours kNormal{7, 0};    // light grey on black
 constexpr Colours kMarker{4, 0};    // red on black: key letters and arrows
 constexpr Colours kSelected{4, 7};  // red on light grey: the selected item
 
-void use(TextConsole& console, Colours colours) {
+void applyColours(TextConsole& console, Colours colours) {
     console.setColours(colours.foreground, colours.background);
 }
 
 }  // namespace
 
 void drawStoreScreen(TextConsole& console, std::string_view baseName) {
-    use(console, kNormal);
+    applyColours(console, kNormal);
     console.clearScreen();
     console.printLineAt(1, 1,
                         std::string("                  Lager der Basis: ") + std::string(baseName));
@@ -45,7 +45,7 @@ void drawStoreScreen(TextConsole& console, std::string_view baseName) {
 
     // The key letters over the command box, the scroll arrows above and below the divider and
     // the quantity arrows above the quantity column.
-    use(console, kMarker);
+    applyColours(console, kMarker);
     console.printLineAt(4, 7, "S");
     console.printLineAt(4, 19, "A");
     console.printLineAt(4, 34, "ESC");
@@ -53,7 +53,7 @@ void drawStoreScreen(TextConsole& console, std::string_view baseName) {
     console.printLineAt(4, 45, "0-9");
     console.printLineAt(7, 54, "↑"_cp);
     console.printLineAt(7, 57, "←     →"_cp);
-    use(console, kNormal);
+    applyColours(console, kNormal);
     console.printLineAt(7, 59, "-/+");
 }
 
@@ -62,13 +62,13 @@ int drawItemList(TextConsole& console, const StoreContents& store, int selected)
     const int shown = std::min(kWindowRows, kLastItem + 1 - selected);
     for (int j = 1; j <= shown; ++j) {
         if (j == 1) {
-            use(console, kSelected);
+            applyColours(console, kSelected);
         } else {
-            use(console, kNormal);
+            applyColours(console, kNormal);
         }
         console.printLineAt(kFirstListRow + j - 1, 7, store.line(selected + j - 1));
     }
-    use(console, kNormal);
+    applyColours(console, kNormal);
     for (int row = kFirstListRow + shown; row <= kLastListRow; ++row) {
         console.printLineAt(row, 6,
                             std::string(48, ' ') + std::string("║"_cp) + std::string(15, ' '));
@@ -77,9 +77,9 @@ int drawItemList(TextConsole& console, const StoreContents& store, int selected)
 }
 
 void drawSelectedLine(TextConsole& console, const StoreContents& store, int selected) {
-    use(console, kSelected);
+    applyColours(console, kSelected);
     console.printLineAt(kFirstListRow, 7, store.line(selected));
-    use(console, kNormal);
+    applyColours(console, kNormal);
 }
 
 }  // namespace vantor

@@ -71,8 +71,8 @@ TEST(SoldierEdits, EachFieldGroupIsOneWrite) {
     };
     EXPECT_EQ(raisePrimaryStats(v),
               (SoldierEdit{write(26, 4, 77), write(33, 2, 77), write(69, 1, 77)}));
-    EXPECT_EQ(reviveSoldier(), (SoldierEdit{write(10, 2, 0)}));
-    EXPECT_EQ(maximiseSoldier(v),
+    EXPECT_EQ(reviveEdit(), (SoldierEdit{write(10, 2, 0)}));
+    EXPECT_EQ(maximiseEdit(v),
               (SoldierEdit{write(65, 1, 77), write(67, 1, 77), write(26, 4, 77), write(33, 2, 77),
                            write(69, 1, 77), FieldWrite{{10, 2}, {5, 0}}, write(16, 1, 0),
                            write(64, 1, 0), write(30, 1, 2)}));

@@ -1,4 +1,4 @@
-#include "records/slot_conversions.hpp"
+#include "records/store_slot_conversions.hpp"
 
 #include <gtest/gtest.h>
 
