@@ -58,10 +58,10 @@ bool placeFacility(BaseLayout& layout, int cell, int code) {
     if (code == kBoxTopLeft) {
         if (!boxFits(cell)) return false;
         const std::array<int, 4> cells = boxCells(cell);
-        for (int part = 1; part < 4; ++part) {
+        for (std::size_t part = 1; part < cells.size(); ++part) {
             if (isBoxPart(codeOf(layout, cells[part]))) return false;
         }
-        for (int part = 0; part < 4; ++part) {
+        for (std::size_t part = 0; part < cells.size(); ++part) {
             codeOf(layout, cells[part]) = static_cast<std::uint8_t>(kBoxTopLeft + part);
             daysOf(layout, cells[part]) = 0;
         }

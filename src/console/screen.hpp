@@ -22,16 +22,19 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The place of row 1..25, column 1..80 in Screen::cells.
+constexpr std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+}
+
 struct Screen {
     std::array<Cell, kRows * kColumns> cells{};
-    int cursorRow = 1;  // 1..25
+    int cursorRow = 1;     // 1..25
     int cursorColumn = 1;  // 1..80
 
     // The cell at row 1..25, column 1..80; the caller keeps to the screen.
-    Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-    const Cell& at(int row, int column) const {
-        return cells[(row - 1) * kColumns + (column - 1)];
-    }
+    Cell& at(int row, int column) { return cells[cellIndex(row, column)]; }
+    const Cell& at(int row, int column) const { return cells[cellIndex(row, column)]; }
 };
 
 }  // namespace vantor

@@ -20,8 +20,8 @@ struct FatalError : std::runtime_error {
     static constexpr int kSizeChanged = 62;     // a file that another program made longer or
                                                 // shorter while it was open
 
-    FatalError(int code, int sourceLine, const std::string& detail)
-        : std::runtime_error(detail), code(code), sourceLine(sourceLine) {}
+    FatalError(int errorCode, int failingLine, const std::string& detail)
+        : std::runtime_error(detail), code(errorCode), sourceLine(failingLine) {}
 
     int code;        // the report's error number
     int sourceLine;  // the report's "pgm-ctr": the source line of the failing step

@@ -18,8 +18,8 @@ namespace vantor {
 // A game file that another copy of the program (or anything else that locks it) holds open for
 // a feature: the feature writes nothing and the main menu says so.
 struct FileInUse : std::runtime_error {
-    explicit FileInUse(const std::string& fileName)
-        : std::runtime_error(fileName + " is locked by another program"), fileName(fileName) {}
+    explicit FileInUse(const std::string& name)
+        : std::runtime_error(name + " is locked by another program"), fileName(name) {}
     std::string fileName;  // as found in the savegame folder
 };
 

@@ -140,7 +140,8 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
          "BASE.DAT: size changed from 2368 to 2000"},
         {"soldier edit bytes", nothing,
          [](auto& g) {
-             for (std::size_t at : {10, 11, 16, 26, 27, 28, 29, 30, 33, 34, 64, 65, 67, 69}) {
+             for (std::size_t at :
+                  {10u, 11u, 16u, 26u, 27u, 28u, 29u, 30u, 33u, 34u, 64u, 65u, 67u, 69u}) {
                  set(g, "SOLDIER.DAT", 2 * kSoldier + at, 0);
              }
              set(g, "SOLDIER.DAT", 2 * kSoldier + 26, 160);

@@ -17,7 +17,7 @@ TEST(AutomaticPass, MaximisesEverySoldierUpToTheEndOfTheListOnce) {
         t.type("y");  // then no key comes: the pass runs and the editor waits
         EXPECT_FALSE(t.run());
         std::string expected = t.original;
-        for (std::size_t record : {1, 2, 4}) setMaximised(expected, record, 77, 2);
+        for (std::size_t record : {1u, 2u, 4u}) setMaximised(expected, record, 77, 2);
         EXPECT_EQ(t.file(), expected);
         EXPECT_FALSE(t.autoPassActive);
         EXPECT_EQ(t.h.keys.beeps(), 1);
@@ -46,7 +46,7 @@ TEST(AutomaticPass, APassLeftWithEscGoesOnFromTheFirstSoldierAtTheNextEntry) {
     t.h.game.write(kSlot, "SOLDIER.DAT", t.original);
     EXPECT_FALSE(t.run());
     std::string all = t.original;
-    for (std::size_t record : {0, 1, 2}) setMaximised(all, record, 100, 1);
+    for (std::size_t record : {0u, 1u, 2u}) setMaximised(all, record, 100, 1);
     EXPECT_EQ(t.file(), all);
     EXPECT_FALSE(t.autoPassActive);
     EXPECT_EQ(t.shownName(), "Carl");
@@ -60,7 +60,7 @@ TEST(AutomaticPass, AnArrowDuringThePassMovesItOn) {
     t.right();  // handled before the pass goes on: Anna is passed over
     EXPECT_FALSE(t.run());
     std::string expected = t.original;
-    for (std::size_t record : {1, 2}) setMaximised(expected, record, 50, 0);
+    for (std::size_t record : {1u, 2u}) setMaximised(expected, record, 50, 0);
     EXPECT_EQ(t.file(), expected);
     EXPECT_FALSE(t.autoPassActive);
 }

@@ -113,30 +113,30 @@ TEST_F(StoreEditing, SavingWritesTheStoreOfTheChosenRecordAndNothingElse) {
     writeBases(gappedBases());
     // Base 2 is record 3 (record 2 is unused): item 1 up by one, item 74 to 400, item 90 to 0.
     bool returned = false;
-    const auto h = runWith(original, "2R>" + downTo(74) + "4" + downTo(17) + "0s E", &returned);
+    const auto run = runWith(original, "2R>" + downTo(74) + "4" + downTo(17) + "0s E", &returned);
     EXPECT_TRUE(returned);
     std::string expected = withPair(original, fileOffset(3, 16), 0xEA, 0x03);  // 1,002
     expected = withPair(expected, fileOffset(3, 176), 0x90, 0x01);             // 400
     expected = withPair(expected, fileOffset(3, 208), 0, 0);
-    EXPECT_EQ(h->game.read(kSlot, "BASE.DAT"), expected);
+    EXPECT_EQ(run->game.read(kSlot, "BASE.DAT"), expected);
 }
 
 TEST_F(StoreEditing, SavingWithoutAChangeLeavesTheFileAsItWas) {
     // The slots without an item hold filler bytes; they go back as they were read.
     writeBases(gappedBases());
     bool returned = false;
-    const auto h = runWith(original, "3Rs E", &returned);
+    const auto run = runWith(original, "3Rs E", &returned);
     EXPECT_TRUE(returned);
-    EXPECT_EQ(h->game.read(kSlot, "BASE.DAT"), original);
+    EXPECT_EQ(run->game.read(kSlot, "BASE.DAT"), original);
 }
 
 TEST_F(StoreEditing, SavingNeverChangesTheLengthOfAFileWithMoreThanEightRecords) {
     std::string bytes = baseFileBytes(gappedBases()) + std::string(40, '\x77');
     writeFile(bytes);
     bool returned = false;
-    const auto h = runWith(original, "3R9s E", &returned);
+    const auto run = runWith(original, "3R9s E", &returned);
     EXPECT_TRUE(returned);
-    EXPECT_EQ(h->game.read(kSlot, "BASE.DAT"), withPair(original, fileOffset(4, 16), 132, 3));
+    EXPECT_EQ(run->game.read(kSlot, "BASE.DAT"), withPair(original, fileOffset(4, 16), 132, 3));
 }
 
 TEST_F(StoreEditing, TheSaveMessageFollowsTheWriteAndWaitsForSpaceOnly) {
@@ -191,10 +191,10 @@ TEST_F(StoreEditing, AnotherBaseListsTheBasesAgainAndOpensTheOneChosen) {
 TEST_F(StoreEditing, EscapeLeavesWithoutSaving) {
     writeBases(gappedBases());
     bool returned = false;
-    const auto h = runWith(original, "2R9v>>E", &returned);
+    const auto run = runWith(original, "2R9v>>E", &returned);
     EXPECT_TRUE(returned);
-    EXPECT_TRUE(h->keys.scriptDone());
-    EXPECT_EQ(h->game.read(kSlot, "BASE.DAT"), original);
+    EXPECT_TRUE(run->keys.scriptDone());
+    EXPECT_EQ(run->game.read(kSlot, "BASE.DAT"), original);
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ void putText(std::string& bytes, std::int64_t offset, std::string_view text, std
 
 }  // namespace
 
-GameFolder::GameFolder() : GameFolder(freshTemporaryFolder()) { temporary_ = true; }
+GameFolder::GameFolder() : GameFolder(freshTemporaryFolder()) {
+    temporary_ = true;
+}
 
 GameFolder::GameFolder(fs::path at) : path_(std::move(at)), temporary_(false) {
     for (int slot = 1; slot <= 10; ++slot) fs::create_directories(slotPath(slot));
@@ -51,7 +53,9 @@ GameFolder::~GameFolder() {
     fs::remove_all(path_, ignored);
 }
 
-fs::path GameFolder::slotPath(int slot) const { return path_ / ("GAME_" + std::to_string(slot)); }
+fs::path GameFolder::slotPath(int slot) const {
+    return path_ / ("GAME_" + std::to_string(slot));
+}
 
 void GameFolder::write(int slot, std::string_view name, std::string_view bytes) const {
     std::ofstream out(slotPath(slot) / name, std::ios::binary | std::ios::trunc);
@@ -93,8 +97,8 @@ std::string baseRecordBytes(const BaseSpec& base) {
     for (int item = 1; item <= kStoreItems; ++item) {
         const auto found = base.quantities.find(item);
         const int quantity = found == base.quantities.end() ? 0 : found->second;
-        const std::int64_t at = base_fields::storeBlock.offset +
-                                static_cast<std::int64_t>(itemOffsetInStore(item));
+        const std::int64_t at =
+            base_fields::storeBlock.offset + static_cast<std::int64_t>(itemOffsetInStore(item));
         put(bytes, at, static_cast<std::uint8_t>(quantity & 0xFF));
         put(bytes, at + 1, static_cast<std::uint8_t>((quantity >> 8) & 0xFF));
     }
@@ -158,9 +162,9 @@ BaseSpec demoBase(std::string name, int seed) {
         if ((item * 7 + seed) % 3 == 0) base.with(item, (item * 37 + seed * 11) % 250);
     }
     base.with(1, 12 + seed).with(74, 3).with(90, 2500 + seed);
-    base.place(3, 0, 0);                                // the airlock
-    base.place(2, 1, 0).place(4, 2, 0).place(9, 7, 0);  // finished facilities
-    base.place(8, 4, 5 + seed).place(10, 3, 12);        // under construction
+    base.place(3, 0, 0);                                                     // the airlock
+    base.place(2, 1, 0).place(4, 2, 0).place(9, 7, 0);                       // finished facilities
+    base.place(8, 4, static_cast<std::uint8_t>(5 + seed)).place(10, 3, 12);  // under construction
     base.place(14, 16, 0).place(15, 17, 0).place(20, 18, 0).place(21, 19, 0);  // a U-Boot-Box
     return base;
 }
@@ -169,7 +173,7 @@ std::vector<SoldierSpec> demoSoldiers(int seed) {
     using Kind = SoldierSpec::Kind;
     std::vector<SoldierSpec> soldiers;
     const char* names[] = {"Lena Hartmann", "Jonas Feld", "Mara Quell", "Timo Sand",
-                           "Ida Brecht",   "Karl Wendt", "Nora Lind",  "Emil Roth"};
+                           "Ida Brecht",    "Karl Wendt", "Nora Lind",  "Emil Roth"};
     for (int i = 0; i < 8; ++i) {
         SoldierSpec s;
         s.name = names[(i + seed) % 8];
@@ -202,9 +206,10 @@ void writeDemoGame(const GameFolder& game) {
         game.write(slot, kSaveInfoFile, saveInfoBytes(title));
         game.write(slot, kMoneyFile, moneyBytes(static_cast<std::uint32_t>(1234567 * slot)));
         BaseSpec unused;  // an unused record before a used one
-        game.write(slot, kBaseFile,
-                   baseFileBytes({demoBase("Tiefsee Eins", slot), demoBase("Korallenbank", slot + 1),
-                                  unused, demoBase("Graben Sieben", slot + 2)}));
+        game.write(
+            slot, kBaseFile,
+            baseFileBytes({demoBase("Tiefsee Eins", slot), demoBase("Korallenbank", slot + 1),
+                           unused, demoBase("Graben Sieben", slot + 2)}));
         game.write(slot, kSoldierFile, soldierFileBytes(demoSoldiers(slot)));
     }
 }
