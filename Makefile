@@ -106,3 +106,24 @@ package: all
 		rm -f "$$deb"; echo "make package: $$deb had no Depends; removed" >&2; exit 1; \
 	fi; \
 	echo "The package: $$deb"
+
+.PHONY: format format-check clang-test
+# Every C++ file of the repository through clang-format (.clang-format); tables whose shape
+# matters are fenced with "clang-format off". `format-check` changes nothing and fails on the
+# first file that is not formatted (.ci/run runs it).
+CLANG_FORMAT ?= clang-format
+SOURCES = git ls-files '*.cpp' '*.hpp'
+format:
+	$(SOURCES) | xargs $(CLANG_FORMAT) -i
+format-check:
+	$(SOURCES) | xargs $(CLANG_FORMAT) --dry-run --Werror
+
+# The program and its unit tests built with clang as well (the end-to-end tests stay with the
+# gcc build of `make test`), so that both compilers' warnings are errors.
+CLANGBUILD ?= build-clang
+CLANG_CXX ?= clang++-16
+clang-test:
+	cmake -S . -B $(CLANGBUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
+		-DVANTOR_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(CLANGBUILD) -j $(JOBS)
+	cd $(CLANGBUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
