@@ -1,6 +1,5 @@
 #include "console/curses/frame_writer.hpp"
 
-#include <curses.h>
 #include <term.h>
 
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 
 #include "console/cp437.hpp"
+#include "console/curses/terminal_size.hpp"
 
 namespace vantor {
 
