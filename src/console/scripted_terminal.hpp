@@ -31,10 +31,13 @@ class ScriptedTerminal : public Terminal {
     std::string waitKey() override;
     std::string pollKey() override;
     void beep() override { ++beeps_; }
+    void setLineEntryOpen(bool open) override { lineEntryOpen_ = open; }
 
     bool scriptDone() const { return script_.empty(); }
     int beeps() const { return beeps_; }
     int presents() const { return presents_; }
+    // True while the console has a line entry open.
+    bool lineEntryOpen() const { return lineEntryOpen_; }
     const Screen& shown() const { return shown_; }
 
   private:
@@ -43,6 +46,7 @@ class ScriptedTerminal : public Terminal {
     int beeps_ = 0;
     int presents_ = 0;
     int emptyPolls_ = 0;
+    bool lineEntryOpen_ = false;
     static constexpr int kEmptyPollLimit = 1'000'000;
 };
 

@@ -1,0 +1,180 @@
+#include "console/curses/key_reader.hpp"
+
+#include <termkey.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+
+namespace vantor {
+
+namespace {
+
+// A paste longer than any line entry takes is cut here.
+constexpr std::size_t kLongestPaste = 4096;
+
+// The terminfo entries of xterm and its kin list the start of an SGR mouse report (ESC [ <) as
+// the mouse key; libtermkey would then read the three bytes after it as an X10 report and give
+// the rest of the report out as typed characters. With the X10 start in its place, libtermkey's
+// own parser takes every form of report whole.
+const char* terminfoString(const char* name, const char* value, void*) {
+    if (std::strcmp(name, "key_mouse") == 0) return "\x1b[M";
+    return value;
+}
+
+std::string oneKey(char c) {
+    return std::string(1, c);
+}
+
+std::optional<std::string> keyOfSymbol(TermKeySym sym) {
+    switch (sym) {
+        case TERMKEY_SYM_UP:
+            return keys::extended(keys::kUp);
+        case TERMKEY_SYM_PAGEUP:
+            return keys::extended(keys::kPageUp);
+        case TERMKEY_SYM_LEFT:
+            return keys::extended(keys::kLeft);
+        case TERMKEY_SYM_RIGHT:
+            return keys::extended(keys::kRight);
+        case TERMKEY_SYM_DOWN:
+            return keys::extended(keys::kDown);
+        case TERMKEY_SYM_PAGEDOWN:
+            return keys::extended(keys::kPageDown);
+        case TERMKEY_SYM_ENTER:
+        case TERMKEY_SYM_KPENTER:
+            return oneKey(keys::kEnter);
+        case TERMKEY_SYM_BACKSPACE:
+        case TERMKEY_SYM_DEL:
+            return oneKey(keys::kBackspace);
+        case TERMKEY_SYM_ESCAPE:
+            return oneKey(keys::kEscape);
+        case TERMKEY_SYM_SPACE:
+            return oneKey(keys::kSpace);
+        default:
+            return std::nullopt;  // Home, End, Insert, Delete, Tab, function keys
+    }
+}
+
+// The code page 437 byte of a typed character, for characters with a glyph of 32 and up.
+std::optional<char> glyphOf(long codepoint) {
+    if (codepoint < 32 || codepoint > 0x10FFFF) return std::nullopt;
+    const auto byte = cp437::byteOf(static_cast<char32_t>(codepoint));
+    if (!byte || *byte < 32) return std::nullopt;
+    return static_cast<char>(*byte);
+}
+
+}  // namespace
+
+KeyReader::KeyReader(const char* terminalType) {
+    termKey_ = termkey_new_abstract(
+        terminalType != nullptr ? terminalType : "",
+        TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART);
+    if (termKey_ == nullptr) throw std::runtime_error("cannot set up the keyboard");
+    termkey_hook_terminfo_getstr(termKey_, terminfoString, nullptr);
+    termkey_set_canonflags(termKey_, TERMKEY_CANON_DELBS);
+    if (!termkey_start(termKey_)) {
+        termkey_destroy(termKey_);
+        throw std::runtime_error("cannot set up the keyboard");
+    }
+}
+
+KeyReader::~KeyReader() {
+    termkey_destroy(termKey_);
+}
+
+void KeyReader::feed(std::string_view bytes) {
+    pending_.append(bytes);
+}
+
+void KeyReader::flush() {
+    flushing_ = true;
+    waiting_ = false;
+}
+
+std::optional<TerminalInput> KeyReader::next() {
+    for (;;) {
+        if (!pending_.empty()) {
+            const std::size_t taken =
+                termkey_push_bytes(termKey_, pending_.data(), pending_.size());
+            pending_.erase(0, taken);
+        }
+        TermKeyKey key{};
+        const TermKeyResult result =
+            flushing_ ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
+        if (result == TERMKEY_RES_KEY) {
+            waiting_ = false;
+            if (auto input = interpret(key)) return input;
+            continue;
+        }
+        if (result == TERMKEY_RES_AGAIN) {
+            // A sequence longer than libtermkey's buffer never completes: taken as it stands.
+            if (!pending_.empty()) {
+                flushing_ = true;
+                continue;
+            }
+            waiting_ = true;
+            return std::nullopt;
+        }
+        // Nothing buffered: every byte fed so far is given out.
+        flushing_ = false;
+        waiting_ = false;
+        if (pending_.empty()) return std::nullopt;
+    }
+}
+
+std::optional<TerminalInput> KeyReader::interpret(const TermKeyKey& key) {
+    if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
+        long args[16];
+        std::size_t count = 16;
+        unsigned long command = 0;
+        if (termkey_interpret_csi(termKey_, &key, args, &count, &command) == TERMKEY_RES_KEY &&
+            command == '~' && count == 1) {
+            if (args[0] == 200) {
+                inPaste_ = true;
+                paste_.clear();
+            } else if (args[0] == 201 && inPaste_) {
+                inPaste_ = false;
+                return TerminalInput{TerminalInput::Kind::paste, std::move(paste_)};
+            }
+        }
+        return std::nullopt;
+    }
+    if (inPaste_) {
+        // Only the characters of a paste are kept; Enter, Tab and the rest are left out.
+        if (key.type == TERMKEY_TYPE_UNICODE && key.modifiers == 0) {
+            const auto glyph = glyphOf(key.code.codepoint);
+            if (glyph && paste_.size() < kLongestPaste) paste_ += *glyph;
+        } else if (key.type == TERMKEY_TYPE_KEYSYM && key.code.sym == TERMKEY_SYM_SPACE &&
+                   key.modifiers == 0 && paste_.size() < kLongestPaste) {
+            paste_ += ' ';
+        }
+        return std::nullopt;
+    }
+    if (key.type == TERMKEY_TYPE_KEYSYM && key.modifiers == 0) {
+        if (auto text = keyOfSymbol(key.code.sym))
+            return TerminalInput{TerminalInput::Kind::key, *text};
+        return std::nullopt;
+    }
+    if (key.type != TERMKEY_TYPE_UNICODE) return std::nullopt;  // mouse, reports, F-keys
+    if (key.modifiers == TERMKEY_KEYMOD_CTRL) {
+        switch (key.code.codepoint) {
+            case 'l':
+                return TerminalInput{TerminalInput::Kind::repaint, {}};
+            case 'h':
+                return TerminalInput{TerminalInput::Kind::key, oneKey(keys::kBackspace)};
+            case 'j':
+                return TerminalInput{TerminalInput::Kind::key, oneKey(keys::kEnter)};
+            default:
+                return std::nullopt;
+        }
+    }
+    if (key.modifiers != 0) return std::nullopt;  // Alt and a character
+    if (const auto glyph = glyphOf(key.code.codepoint)) {
+        return TerminalInput{TerminalInput::Kind::key, oneKey(*glyph)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantor
