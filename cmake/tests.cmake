@@ -23,3 +23,11 @@ target_link_libraries(e2e_tests PRIVATE vantor_testsupport GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE VANTOR_BINARY="$<TARGET_FILE:vantor>")
 add_dependencies(e2e_tests vantor)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120 LABELS e2e)
+
+# The POSIX terminal's key reader, fed bytes as a terminal sends them.
+file(GLOB terminal_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/curses/*.cpp)
+if(terminal_test_sources)
+    add_executable(terminal_tests ${terminal_test_sources})
+    target_link_libraries(terminal_tests PRIVATE vantor_curses GTest::gtest_main)
+    gtest_discover_tests(terminal_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
+endif()

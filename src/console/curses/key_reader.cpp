@@ -100,9 +100,12 @@ std::optional<TerminalInput> KeyReader::next() {
                 termkey_push_bytes(termKey_, pending_.data(), pending_.size());
             pending_.erase(0, taken);
         }
+        // A flush forces out only the sequence that waited: the bytes that come after it are
+        // read as they come.
         TermKeyKey key{};
         const TermKeyResult result =
             flushing_ ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
+        flushing_ = false;
         if (result == TERMKEY_RES_KEY) {
             waiting_ = false;
             if (auto input = interpret(key)) return input;
@@ -118,7 +121,6 @@ std::optional<TerminalInput> KeyReader::next() {
             return std::nullopt;
         }
         // Nothing buffered: every byte fed so far is given out.
-        flushing_ = false;
         waiting_ = false;
         if (pending_.empty()) return std::nullopt;
     }
