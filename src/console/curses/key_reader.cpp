@@ -2,6 +2,7 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -88,17 +89,27 @@ void KeyReader::feed(std::string_view bytes) {
     pending_.append(bytes);
 }
 
+bool KeyReader::takenAlone(std::string_view own) const {
+    if (!std::string_view(taken_).ends_with(own)) return false;
+    const std::string_view before = std::string_view(taken_).substr(0, taken_.size() - own.size());
+    return before.find_first_of("\x1b\x9b") == std::string_view::npos;
+}
+
 void KeyReader::flush() {
     flushing_ = true;
     waiting_ = false;
 }
 
+// After each call of libtermkey, the bytes it took from its buffer are known (taken_): the
+// bytes of the key it gave out, after what was left of the key before it. A character counts
+// only when it stands alone at the end of those bytes, with no escape before it.
 std::optional<TerminalInput> KeyReader::next() {
     for (;;) {
-        if (!pending_.empty()) {
-            const std::size_t taken =
-                termkey_push_bytes(termKey_, pending_.data(), pending_.size());
-            pending_.erase(0, taken);
+        if (next_ < pending_.size()) {
+            const std::size_t pushed =
+                termkey_push_bytes(termKey_, pending_.data() + next_, pending_.size() - next_);
+            buffered_.append(pending_, next_, pushed);
+            next_ += pushed;
         }
         // A flush forces out only the sequence that waited: the bytes that come after it are
         // read as they come.
@@ -106,23 +117,26 @@ std::optional<TerminalInput> KeyReader::next() {
         const TermKeyResult result =
             flushing_ ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
         flushing_ = false;
+        const std::size_t left =
+            termkey_get_buffer_size(termKey_) - termkey_get_buffer_remaining(termKey_);
+        const std::size_t taken = buffered_.size() - std::min(left, buffered_.size());
+        taken_.assign(buffered_, 0, taken);
+        buffered_.erase(0, taken);
         if (result == TERMKEY_RES_KEY) {
             waiting_ = false;
             if (auto input = interpret(key)) return input;
             continue;
         }
-        if (result == TERMKEY_RES_AGAIN) {
-            // A sequence longer than libtermkey's buffer never completes: taken as it stands.
-            if (!pending_.empty()) {
-                flushing_ = true;
-                continue;
-            }
-            waiting_ = true;
-            return std::nullopt;
+        if (next_ < pending_.size()) {
+            // libtermkey's buffer is full: a sequence longer than it never completes, so what
+            // it holds is taken as it stands.
+            if (result == TERMKEY_RES_AGAIN) flushing_ = true;
+            continue;
         }
-        // Nothing buffered: every byte fed so far is given out.
-        waiting_ = false;
-        if (pending_.empty()) return std::nullopt;
+        pending_.clear();
+        next_ = 0;
+        waiting_ = result == TERMKEY_RES_AGAIN;
+        return std::nullopt;
     }
 }
 
@@ -145,7 +159,11 @@ std::optional<TerminalInput> KeyReader::interpret(const TermKeyKey& key) {
     }
     if (inPaste_) {
         // Only the characters of a paste are kept; Enter, Tab and the rest are left out.
-        if (key.type == TERMKEY_TYPE_UNICODE && key.modifiers == 0) {
+        std::string own;
+        if (key.type == TERMKEY_TYPE_UNICODE) {
+            cp437::appendUtf8(own, static_cast<char32_t>(key.code.codepoint));
+        }
+        if (key.type == TERMKEY_TYPE_UNICODE && key.modifiers == 0 && takenAlone(own)) {
             const auto glyph = glyphOf(key.code.codepoint);
             if (glyph && paste_.size() < kLongestPaste) paste_ += *glyph;
         } else if (key.type == TERMKEY_TYPE_KEYSYM && key.code.sym == TERMKEY_SYM_SPACE &&
@@ -155,11 +173,23 @@ std::optional<TerminalInput> KeyReader::interpret(const TermKeyKey& key) {
         return std::nullopt;
     }
     if (key.type == TERMKEY_TYPE_KEYSYM && key.modifiers == 0) {
+        // ESC is ESC only when it came alone: never what is left of a sequence cut short.
+        if (key.code.sym == TERMKEY_SYM_ESCAPE && !takenAlone("\x1b")) return std::nullopt;
         if (auto text = keyOfSymbol(key.code.sym))
             return TerminalInput{TerminalInput::Kind::key, *text};
         return std::nullopt;
     }
     if (key.type != TERMKEY_TYPE_UNICODE) return std::nullopt;  // mouse, reports, F-keys
+    // A character that libtermkey read out of an escape sequence (keypad digits in application
+    // mode, the CSI u forms of keyboard protocols the program never asks for, what follows
+    // ESC ESC) is never typed: such bytes must not act as commands.
+    std::string own;
+    cp437::appendUtf8(own, static_cast<char32_t>(key.code.codepoint));
+    if (key.modifiers == TERMKEY_KEYMOD_CTRL) {
+        // libtermkey gives the control bytes as Ctrl and a letter (12 as Ctrl-L), 0 as Ctrl-Space.
+        own.assign(1, static_cast<char>(key.code.codepoint == ' ' ? 0 : key.code.codepoint & 0x1F));
+    }
+    if (!takenAlone(own)) return std::nullopt;
     if (key.modifiers == TERMKEY_KEYMOD_CTRL) {
         switch (key.code.codepoint) {
             case 'l':

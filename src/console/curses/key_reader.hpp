@@ -63,7 +63,12 @@ class KeyReader {
     std::optional<TerminalInput> interpret(const TermKeyKey& key);
 
     TermKey* termKey_ = nullptr;
-    std::string pending_;  // bytes fed and not yet in libtermkey's buffer
+    bool takenAlone(std::string_view own) const;
+
+    std::string pending_;  // bytes fed and not yet in libtermkey's buffer, from next_ on
+    std::size_t next_ = 0;
+    std::string buffered_;  // the bytes in libtermkey's buffer
+    std::string taken_;     // the bytes libtermkey took for the key it gave out last
     bool waiting_ = false;
     bool flushing_ = false;
     bool inPaste_ = false;

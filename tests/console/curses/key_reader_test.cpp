@@ -134,6 +134,11 @@ const std::vector<Case>& cases() {
         {"bracketed paste keeps only characters",
          "\x1B[200~a\r\tb\x1B[A\xC3\xA4\x1B[201~",
          {paste("ab\x84")}},
+        {"keypad Enter in application mode", "\x1BOM", {key("\r")}},
+        {"keypad digits in application mode dropped", "1\x1BOq\x1BOy2", {key("1"), key("2")}},
+        {"characters of keyboard-protocol sequences dropped",
+         "1\x1B[49u\x1B[27;1;50~2",
+         {key("1"), key("2")}},
         {"paste end without a start dropped", "1\x1B[201~2", {key("1"), key("2")}},
     };
     return all;
