@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
@@ -86,7 +87,100 @@ KeyReader::~KeyReader() {
 }
 
 void KeyReader::feed(std::string_view bytes) {
-    pending_.append(bytes);
+    for (const char b : bytes) admit(static_cast<unsigned char>(b));
+}
+
+// Two kinds of sequence are taken here, before libtermkey sees them:
+// - libtermkey 0.22 reads past its tables on a CSI sequence with an intermediate byte (ESC [ SP
+//   E crashes it or makes it loop for ever), so every CSI is held until its final byte and goes
+//   on only without one; no terminal sends such a sequence for a key.
+// - OSC and DCS strings (ESC ], ESC P) are no keys at all: libtermkey would give the last byte
+//   of their terminator as a typed character. They are dropped up to the terminator (BEL or
+//   ESC \), or up to the end of the wait when none comes.
+// An ESC is held until the byte after it shows what starts. The bytes of a UTF-8 character go
+// on as they are, so the ones of the eight-bit controls in it start nothing.
+void KeyReader::admit(unsigned char b) {
+    switch (filter_) {
+        case Filter::ground:
+            if (utf8Left_ > 0 && (b & 0xC0) == 0x80) {
+                --utf8Left_;
+                pending_ += static_cast<char>(b);
+                return;
+            }
+            utf8Left_ = b >= 0xF0 && b <= 0xF4   ? 3
+                        : b >= 0xE0 && b <= 0xEF ? 2
+                        : b >= 0xC2 && b <= 0xDF ? 1
+                                                 : 0;
+            if (b == 0x1B) {
+                filter_ = Filter::escape;
+            } else if (b == 0x9B) {
+                startCsi("\x9b");
+            } else if (b == 0x90 || b == 0x9D) {
+                filter_ = Filter::string;
+            } else {
+                pending_ += static_cast<char>(b);
+            }
+            return;
+        case Filter::escape:
+            if (b == '[') {
+                startCsi("\x1b[");
+                return;
+            }
+            if (b == ']' || b == 'P') {
+                filter_ = Filter::string;
+                return;
+            }
+            pending_ += '\x1b';
+            filter_ = Filter::ground;
+            admit(b);
+            return;
+        case Filter::csi:
+            if (b == 0x1B) {  // a new sequence cuts this one short
+                releaseCsi();
+                admit(b);
+                return;
+            }
+            held_ += static_cast<char>(b);
+            if (b >= 0x20 && b <= 0x2F) intermediate_ = true;
+            if (b >= 0x40 && b <= 0x7E) releaseCsi();
+            return;
+        case Filter::string:
+            if (b == 0x07) filter_ = Filter::ground;
+            if (b == 0x1B) filter_ = Filter::stringEscape;
+            return;
+        case Filter::stringEscape:
+            if (b == '\\') {
+                filter_ = Filter::ground;
+                return;
+            }
+            filter_ = Filter::escape;  // the ESC starts something new
+            admit(b);
+            return;
+    }
+}
+
+void KeyReader::startCsi(const char* introducer) {
+    filter_ = Filter::csi;
+    held_ = introducer;
+    intermediate_ = false;
+}
+
+// libtermkey takes a CSI ... M with fewer than three parameters for the start of an X10 mouse
+// report and swallows the three bytes after it; no terminal sends that form, so it is dropped.
+bool KeyReader::heldIsBroken() const {
+    if (intermediate_) return true;
+    const char final = held_.back();
+    const std::size_t start = held_.front() == '\x1b' ? 2 : 1;
+    if ((final != 'M' && final != 'm') || held_.size() == start + 1 || held_[start] == '<') {
+        return false;
+    }
+    return std::count(held_.begin(), held_.end(), ';') < 2;
+}
+
+void KeyReader::releaseCsi() {
+    if (!heldIsBroken()) pending_ += held_;
+    held_.clear();
+    filter_ = Filter::ground;
 }
 
 bool KeyReader::takenAlone(std::string_view own) const {
@@ -96,6 +190,11 @@ bool KeyReader::takenAlone(std::string_view own) const {
 }
 
 void KeyReader::flush() {
+    // A lone ESC goes on, to be forced out as ESC; a CSI without its final byte and a string
+    // without its terminator are dropped.
+    if (filter_ == Filter::escape) pending_ += '\x1b';
+    held_.clear();
+    filter_ = Filter::ground;
     flushing_ = true;
     waiting_ = false;
 }
@@ -116,6 +215,7 @@ std::optional<TerminalInput> KeyReader::next() {
         TermKeyKey key{};
         const TermKeyResult result =
             flushing_ ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
+        forced_ = flushing_;
         flushing_ = false;
         const std::size_t left =
             termkey_get_buffer_size(termKey_) - termkey_get_buffer_remaining(termKey_);
@@ -141,6 +241,18 @@ std::optional<TerminalInput> KeyReader::next() {
 }
 
 std::optional<TerminalInput> KeyReader::interpret(const TermKeyKey& key) {
+    // libtermkey reads an SS3 sequence it does not know (ESC O Y) as Alt+O and a character: the
+    // character is the sequence's last byte, never a typed one.
+    const bool ss3Final = std::exchange(ss3Started_, false);
+    if (ss3Final && key.type == TERMKEY_TYPE_UNICODE && key.modifiers == 0 &&
+        key.code.codepoint >= 0x40 && key.code.codepoint <= 0x7E && taken_.size() == 1) {
+        return std::nullopt;
+    }
+    if (key.type == TERMKEY_TYPE_UNICODE && key.modifiers == TERMKEY_KEYMOD_ALT &&
+        key.code.codepoint == 'O' && !forced_) {
+        ss3Started_ = true;
+        return std::nullopt;
+    }
     if (key.type == TERMKEY_TYPE_UNKNOWN_CSI) {
         long args[16];
         std::size_t count = 16;
@@ -173,8 +285,11 @@ std::optional<TerminalInput> KeyReader::interpret(const TermKeyKey& key) {
         return std::nullopt;
     }
     if (key.type == TERMKEY_TYPE_KEYSYM && key.modifiers == 0) {
-        // ESC is ESC only when it came alone: never what is left of a sequence cut short.
-        if (key.code.sym == TERMKEY_SYM_ESCAPE && !takenAlone("\x1b")) return std::nullopt;
+        // ESC is ESC only when nothing came after it within the wait, and never what is left of
+        // a sequence cut short.
+        if (key.code.sym == TERMKEY_SYM_ESCAPE && !(forced_ && takenAlone("\x1b"))) {
+            return std::nullopt;
+        }
         if (auto text = keyOfSymbol(key.code.sym))
             return TerminalInput{TerminalInput::Kind::key, *text};
         return std::nullopt;

@@ -53,7 +53,7 @@ class KeyReader {
 
     // True when the bytes fed end in what may be the start of a sequence (an ESC, ESC [ ...):
     // the caller waits kEscapeWait for more, then calls flush().
-    bool waiting() const { return waiting_; }
+    bool waiting() const { return waiting_ || filter_ != Filter::ground; }
 
     // No more bytes came within the wait: what is pending is taken as it stands (a lone ESC as
     // ESC, an ESC [ without more as Alt+[, which is dropped). Afterwards next() gives it.
@@ -64,6 +64,16 @@ class KeyReader {
 
     TermKey* termKey_ = nullptr;
     bool takenAlone(std::string_view own) const;
+    void admit(unsigned char byte);
+    void startCsi(const char* introducer);
+    void releaseCsi();
+    bool heldIsBroken() const;
+
+    enum class Filter { ground, escape, csi, string, stringEscape };
+    Filter filter_ = Filter::ground;
+    std::string held_;  // a CSI sequence not yet complete
+    bool intermediate_ = false;
+    int utf8Left_ = 0;  // continuation bytes still to come of a UTF-8 character
 
     std::string pending_;  // bytes fed and not yet in libtermkey's buffer, from next_ on
     std::size_t next_ = 0;
@@ -71,6 +81,9 @@ class KeyReader {
     std::string taken_;     // the bytes libtermkey took for the key it gave out last
     bool waiting_ = false;
     bool flushing_ = false;
+    bool forced_ = false;
+    bool ss3Started_ = false;  // the key before was ESC O, not forced out  // the key given out
+                               // last was forced out by flush()
     bool inPaste_ = false;
     std::string paste_;
 };

@@ -1,0 +1,54 @@
+#include "fuzz/keys/key_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vantor::fuzz {
+namespace {
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    for (const auto b : bytes)
+        text += "0123456789abcdef"[b >> 4] + std::string(1, "0123456789abcdef"[b & 15]);
+    return text;
+}
+
+// Every kind of piece and every piece size, then a few thousand inputs of a fixed random
+// sequence in both shapes, as the fuzzer would start: the check holds for all of them.
+TEST(KeyStreamCheck, HoldsForEveryKindOfPieceAndForRandomInputs) {
+    for (int kind = 0; kind < 13; ++kind) {
+        for (std::uint8_t shape = 1; shape < 16; shape += 2) {
+            std::vector<std::uint8_t> input = {shape};
+            for (int i = 0; i < 20; ++i) {
+                input.push_back(static_cast<std::uint8_t>(kind));
+                for (int k = 0; k < 8; ++k) input.push_back(static_cast<std::uint8_t>(i * 37 + k));
+            }
+            EXPECT_EQ(checkKeyStream(input), "")
+                << "piece kind " << kind << ", shape " << int(shape);
+        }
+    }
+    std::mt19937 random(12);
+    for (int run = 0; run < 3000; ++run) {
+        std::vector<std::uint8_t> input(1 + random() % 200);
+        for (auto& b : input) b = static_cast<std::uint8_t>(random());
+        EXPECT_EQ(checkKeyStream(input), "") << "random input " << run << ": " << hex(input);
+    }
+}
+
+// Raw bytes that hold an ESC right before a wait, and ESCs cut off by more bytes.
+TEST(KeyStreamCheck, RawStreamsWithEscapes) {
+    const std::vector<std::vector<std::uint8_t>> inputs = {
+        {0, 0x1B},
+        {0, 'a', 0x1B, '[', 0x1B, 0x1B, 'O'},
+        {2, 0x1B, 0x80, 0x1B, 0xC3, 0x1B, 0x9B, 0x1B},
+        {6, 0x1B, '[', '<', '0', ';', 0x1B, 0x1B, 0x1B, 0x1B},
+    };
+    for (const auto& input : inputs) EXPECT_EQ(checkKeyStream(input), "");
+}
+
+}  // namespace
+}  // namespace vantor::fuzz
