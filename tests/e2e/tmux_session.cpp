@@ -170,6 +170,15 @@ void TmuxSession::literal(const std::string& text) {
     tmux({"send-keys", "-t", "main", "-l", "--", text});
 }
 
+void TmuxSession::bytes(const std::string& bytes) {
+    std::vector<std::string> args = {"send-keys", "-t", "main", "-H"};
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        args.push_back(std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15]);
+    }
+    tmux(args);
+}
+
 std::vector<std::string> TmuxSession::screen() {
     if (paneFormat("#{pane_dead}") != "1") {
         return splitRows(tmux({"capture-pane", "-p", "-t", "main"}), height_);

@@ -44,6 +44,10 @@ class TmuxSession {
     // Sends `text` (UTF-8) as typed characters, no key names.
     void literal(const std::string& text);
 
+    // Sends `bytes` (ASCII, escape sequences among them) to the program's terminal as they are,
+    // in one write.
+    void bytes(const std::string& bytes);
+
     // The pane as it shows now: one UTF-8 string per row, exactly `height` rows, trailing blanks
     // of a row removed. Once the program has ended, the screen as it left it, without tmux's
     // own "Pane is dead" line.
