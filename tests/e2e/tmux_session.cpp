@@ -130,12 +130,13 @@ TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::s
                                       "-y",          std::to_string(height),
                                       "-c",          folder.string(),
                                       command};
-    if (!outputLog.empty()) {
-        // In the same command list as new-session: the server runs both before it reads a
-        // byte of the program's output, so the copy starts with the first byte.
-        start.insert(start.end(), {";", "pipe-pane", "-t", "main",
-                                   "exec cat > " + shellQuoted(outputLog.string())});
-    }
+    // Every pane pipes its output, to the log or to nowhere: tmux 3.3 closes the pane of a
+    // program that has ended without reading the rest of its output unless a pipe is open on
+    // the pane, so a program that prints and ends at once (--version) left an empty screen.
+    // In the same command list as new-session: the server runs both before it reads a byte of
+    // the program's output, so the copy starts with the first byte.
+    const std::string sink = outputLog.empty() ? "/dev/null" : shellQuoted(outputLog.string());
+    start.insert(start.end(), {";", "pipe-pane", "-t", "main", "exec cat > " + sink});
     tmux(start);
 }
 

@@ -29,6 +29,7 @@ class TmuxSession {
     // last screen and exit status can still be read. Throws std::runtime_error when tmux cannot
     // be started. With an `outputLog`, every byte the program writes to its terminal, from its
     // first on, is copied to that file (tmux pipe-pane), to be read while the program runs.
+    // The pane shows all the program wrote, also when it ends at once.
     explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
                          int width = 80, int height = 25, std::vector<std::string> environment = {},
                          const std::filesystem::path& outputLog = {});
