@@ -104,7 +104,7 @@ std::vector<std::string> splitRows(const std::string& text, int height) {
 
 TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args,
                          int width, int height, std::vector<std::string> environment,
-                         const std::filesystem::path& outputLog)
+                         const std::filesystem::path& outputLog, const std::string& shellSetup)
     : server_(uniqueServerName()), height_(height) {
     // The options are set in the server's start-up file, so they hold before the program runs:
     // a program that ends at once still leaves its pane. One line of history keeps the top row
@@ -124,6 +124,7 @@ TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::s
     for (const auto& a : args) words.push_back(shellQuoted(a));
     std::string command;
     for (const auto& word : words) command.append(command.empty() ? "" : " ").append(word);
+    if (!shellSetup.empty()) command = shellSetup + "; " + command;
     std::vector<std::string> start = {"new-session", "-d",
                                       "-s",          "main",
                                       "-x",          std::to_string(width),

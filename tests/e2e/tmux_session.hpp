@@ -30,9 +30,11 @@ class TmuxSession {
     // be started. With an `outputLog`, every byte the program writes to its terminal, from its
     // first on, is copied to that file (tmux pipe-pane), to be read while the program runs.
     // The pane shows all the program wrote, also when it ends at once.
+    // A `shellSetup` command (such as "ulimit -f 1") runs in the program's shell right before it.
     explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
                          int width = 80, int height = 25, std::vector<std::string> environment = {},
-                         const std::filesystem::path& outputLog = {});
+                         const std::filesystem::path& outputLog = {},
+                         const std::string& shellSetup = {});
     // Kills the server and with it the program if it still runs.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
