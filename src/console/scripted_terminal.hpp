@@ -36,8 +36,9 @@ class ScriptedTerminal : public Terminal {
     bool scriptDone() const { return script_.empty(); }
     int beeps() const { return beeps_; }
     int presents() const { return presents_; }
-    // True while the console has a line entry open.
+    // True while the console has a line entry open; how many keys were read while one was.
     bool lineEntryOpen() const { return lineEntryOpen_; }
+    int lineEntryKeys() const { return lineEntryKeys_; }
     const Screen& shown() const { return shown_; }
 
   private:
@@ -47,6 +48,7 @@ class ScriptedTerminal : public Terminal {
     int presents_ = 0;
     int emptyPolls_ = 0;
     bool lineEntryOpen_ = false;
+    int lineEntryKeys_ = 0;
     static constexpr int kEmptyPollLimit = 1'000'000;
 };
 

@@ -152,5 +152,26 @@ TEST_F(TerminalE2e, CtrlLDrawsTheWholeScreenOverWhatAnotherProgramWrote) {
     EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 }
 
+// A program before left the terminal reporting the mouse: the program switches the reports off
+// at start, so clicks never reach it as bytes.
+TEST_F(TerminalE2e, MouseReportsAreSwitchedOffAtStart) {
+    TmuxSession session(game.path(), {}, 80, 25, {}, {},
+                        "printf '\\033[?1000h\\033[?1002h\\033[?1006h\\033[?1004h\\033[?2004h'");
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    EXPECT_EQ(session.paneFormat("#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}"
+                                 "#{mouse_sgr_flag}"),
+              "0000");
+}
+
+// Pasted text (between the bracketed paste markers) is typed into an open line entry.
+TEST_F(TerminalE2e, PastedTextIsTypedIntoALineEntry) {
+    TmuxSession session(game.path());
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    session.bytes("\x1b[200~4\x1b[201~");
+    ASSERT_TRUE(session.waitForText(kPrompt + " 4")) << session.screenText();
+    session.keys("Enter");
+    EXPECT_TRUE(session.waitForText("Du hast Savedgame Nr.: 4 gewählt")) << session.screenText();
+}
+
 }  // namespace
 }  // namespace vantor::e2e
