@@ -97,28 +97,41 @@ void KeyReader::feed(std::string_view bytes) {
 // - OSC and DCS strings (ESC ], ESC P) are no keys at all: libtermkey would give the last byte
 //   of their terminator as a typed character. They are dropped up to the terminator (BEL or
 //   ESC \), or up to the end of the wait when none comes.
-// An ESC is held until the byte after it shows what starts. The bytes of a UTF-8 character go
-// on as they are, so the ones of the eight-bit controls in it start nothing.
+// An ESC is held until the byte after it shows what starts. A UTF-8 character goes on whole once
+// it is complete and well formed, so its bytes never read as eight-bit controls (ESC [ as one
+// byte, 155, is in many); a malformed one is dropped.
 void KeyReader::admit(unsigned char b) {
     switch (filter_) {
         case Filter::ground:
-            if (utf8Left_ > 0 && (b & 0xC0) == 0x80) {
-                --utf8Left_;
-                pending_ += static_cast<char>(b);
-                return;
-            }
-            utf8Left_ = b >= 0xF0 && b <= 0xF4   ? 3
-                        : b >= 0xE0 && b <= 0xEF ? 2
-                        : b >= 0xC2 && b <= 0xDF ? 1
-                                                 : 0;
-            if (b == 0x1B) {
+            if (b >= 0xC2 && b <= 0xF4) {
+                startUtf8(b);
+            } else if (b == 0x1B) {
                 filter_ = Filter::escape;
             } else if (b == 0x9B) {
                 startCsi("\x9b");
             } else if (b == 0x90 || b == 0x9D) {
                 filter_ = Filter::string;
-            } else {
-                pending_ += static_cast<char>(b);
+            } else if (b < 0x80 || b == 0x8F) {
+                pass(std::string(1, static_cast<char>(b)));
+            }
+            // Any other byte of 128 and up is no character on its own: dropped.
+            return;
+        case Filter::utf8:
+            if (b < utf8Low_ || b > utf8High_) {
+                // Not the character its first byte began: both go, this byte starts anew.
+                if (held_.front() == '\x1b') dropEscape();
+                held_.clear();
+                filter_ = Filter::ground;
+                admit(b);
+                return;
+            }
+            held_ += static_cast<char>(b);
+            utf8Low_ = 0x80;
+            utf8High_ = 0xBF;
+            if (--utf8Left_ == 0) {
+                pass(held_);
+                held_.clear();
+                filter_ = Filter::ground;
             }
             return;
         case Filter::escape:
@@ -127,11 +140,23 @@ void KeyReader::admit(unsigned char b) {
                 return;
             }
             if (b == ']' || b == 'P') {
+                dropEscape();
                 filter_ = Filter::string;
                 return;
             }
-            pending_ += '\x1b';
+            if (b >= 0xC2 && b <= 0xF4) {  // Alt and a UTF-8 character: both go on together
+                startUtf8(b);
+                held_.insert(0, 1, '\x1b');
+                return;
+            }
             filter_ = Filter::ground;
+            if (b < 0x80) {
+                pass("\x1b");
+            } else {
+                dropEscape();
+            }
+            // Before any other byte of 128 and up, the ESC is dropped with it: ESC stands alone
+            // only when nothing follows it.
             admit(b);
             return;
         case Filter::csi:
@@ -159,6 +184,30 @@ void KeyReader::admit(unsigned char b) {
     }
 }
 
+// The first byte of a UTF-8 character: how many bytes follow, and the range of the next one
+// (no overlong forms, no surrogates, nothing past U+10FFFF).
+void KeyReader::startUtf8(unsigned char first) {
+    filter_ = Filter::utf8;
+    held_.assign(1, static_cast<char>(first));
+    utf8Left_ = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+    utf8Low_ = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+    utf8High_ = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+}
+
+void KeyReader::pass(std::string_view bytes) {
+    pending_ += bytes;
+}
+
+// A sequence that started with ESC is dropped. If an ESC went on right before it and still waits
+// in libtermkey, that ESC gets this one after it as well, so it never stands alone: ESC ESC is Alt
+// and ESC, no ESC.
+void KeyReader::dropEscape() {
+    const bool escapeWaits = next_ < pending_.size()
+                                 ? pending_.back() == '\x1b'
+                                 : !buffered_.empty() && buffered_.back() == '\x1b';
+    if (escapeWaits) pass("\x1b");
+}
+
 void KeyReader::startCsi(const char* introducer) {
     filter_ = Filter::csi;
     held_ = introducer;
@@ -178,7 +227,11 @@ bool KeyReader::heldIsBroken() const {
 }
 
 void KeyReader::releaseCsi() {
-    if (!heldIsBroken()) pending_ += held_;
+    if (!heldIsBroken()) {
+        pass(held_);
+    } else if (held_.front() == '\x1b') {
+        dropEscape();
+    }
     held_.clear();
     filter_ = Filter::ground;
 }
@@ -190,9 +243,15 @@ bool KeyReader::takenAlone(std::string_view own) const {
 }
 
 void KeyReader::flush() {
-    // A lone ESC goes on, to be forced out as ESC; a CSI without its final byte and a string
-    // without its terminator are dropped.
-    if (filter_ == Filter::escape) pending_ += '\x1b';
+    // A lone ESC goes on, to be forced out as ESC; a CSI without its final byte, a string
+    // without its terminator and a UTF-8 character cut short are dropped.
+    if (filter_ == Filter::escape) {
+        pass("\x1b");
+    } else if (filter_ != Filter::ground && !held_.empty() && held_.front() == '\x1b') {
+        dropEscape();
+    } else if (filter_ == Filter::string) {
+        dropEscape();
+    }
     held_.clear();
     filter_ = Filter::ground;
     flushing_ = true;

@@ -66,14 +66,19 @@ class KeyReader {
     bool takenAlone(std::string_view own) const;
     void admit(unsigned char byte);
     void startCsi(const char* introducer);
+    void startUtf8(unsigned char first);
+    void pass(std::string_view bytes);
+    void dropEscape();
     void releaseCsi();
     bool heldIsBroken() const;
 
-    enum class Filter { ground, escape, csi, string, stringEscape };
+    enum class Filter { ground, escape, csi, string, stringEscape, utf8 };
     Filter filter_ = Filter::ground;
     std::string held_;  // a CSI sequence not yet complete
     bool intermediate_ = false;
-    int utf8Left_ = 0;  // continuation bytes still to come of a UTF-8 character
+    int utf8Left_ = 0;              // continuation bytes still to come of a UTF-8 character
+    unsigned char utf8Low_ = 0x80;  // and the range of the next one
+    unsigned char utf8High_ = 0xBF;
 
     std::string pending_;  // bytes fed and not yet in libtermkey's buffer, from next_ on
     std::size_t next_ = 0;
