@@ -214,16 +214,27 @@ void KeyReader::startCsi(const char* introducer) {
     intermediate_ = false;
 }
 
-// libtermkey takes a CSI ... M with fewer than three parameters for the start of an X10 mouse
-// report and swallows the three bytes after it; no terminal sends that form, so it is dropped.
+// The CSI sequences libtermkey cannot take, all of them forms no terminal sends for a key:
+// - with an intermediate byte, or with a private marker (< = > ?) anywhere but at the start of
+//   an SGR mouse report: libtermkey 0.22 reads past its tables on them (ESC [ SP E and ESC [ > H
+//   crash it, or make it loop for ever, or give keys of no type at all);
+// - CSI ... M with fewer than three parameters: libtermkey takes it for the start of an X10
+//   mouse report and swallows the three bytes after it.
 bool KeyReader::heldIsBroken() const {
     if (intermediate_) return true;
     const char final = held_.back();
     const std::size_t start = held_.front() == '\x1b' ? 2 : 1;
-    if ((final != 'M' && final != 'm') || held_.size() == start + 1 || held_[start] == '<') {
-        return false;
+    const std::string_view parameters =
+        std::string_view(held_).substr(start, held_.size() - start - 1);
+    const bool mouseReport = final == 'M' || final == 'm';
+    const auto semicolons = std::count(parameters.begin(), parameters.end(), ';');
+    if (parameters.find_first_of("<=>?") != std::string_view::npos) {
+        const bool sgrMouse =
+            mouseReport && parameters.front() == '<' && semicolons == 2 &&
+            parameters.find_first_not_of("0123456789;", 1) == std::string_view::npos;
+        return !sgrMouse;
     }
-    return std::count(held_.begin(), held_.end(), ';') < 2;
+    return mouseReport && !parameters.empty() && semicolons < 2;
 }
 
 void KeyReader::releaseCsi() {

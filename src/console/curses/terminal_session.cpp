@@ -175,21 +175,41 @@ void leaveProgramMode() noexcept {
     tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
 }
 
-// The ending signals wait while the restore runs outside a handler, so a handler never runs in
-// the middle of it; one that arrives finds the terminal restored and only ends the run.
-void restoreTerminal() noexcept {
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    for (int s : kEndingSignals) sigaddset(&blocked, s);
-    sigaddset(&blocked, SIGTSTP);
-    sigaddset(&blocked, SIGCONT);
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
+// The restore itself, also from a signal handler: leave the program's mode, print the kept
+// screen again. Later calls do nothing.
+void restoreNow() noexcept {
     if (gState == kActive || gState == kSuspended) {
         if (gState == kActive) leaveProgramMode();
         if (gReprint) printKeptScreen();
         gState = kRestored;
     }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The session's signals wait while an object of this class lives, so that no handler runs in
+// the middle of a change of the terminal's mode.
+class SessionSignalsHeld {
+  public:
+    SessionSignalsHeld() noexcept {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int s : kEndingSignals) sigaddset(&blocked, s);
+        sigaddset(&blocked, SIGTSTP);
+        sigaddset(&blocked, SIGCONT);
+        sigprocmask(SIG_BLOCK, &blocked, &previous_);
+    }
+    ~SessionSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SessionSignalsHeld(const SessionSignalsHeld&) = delete;
+    SessionSignalsHeld& operator=(const SessionSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// Outside a handler; a signal that arrives meanwhile finds the terminal restored and only ends
+// the run.
+void restoreTerminal() noexcept {
+    const SessionSignalsHeld held;
+    restoreNow();
 }
 
 [[noreturn]] void endBySignal(int number) noexcept {
@@ -206,11 +226,7 @@ void restoreTerminal() noexcept {
 }
 
 extern "C" void onEndingSignal(int number) {
-    if (gState == kActive || gState == kSuspended) {
-        if (gState == kActive) leaveProgramMode();
-        if (gReprint) printKeptScreen();
-        gState = kRestored;
-    }
+    restoreNow();
     endBySignal(number);
 }
 
@@ -357,15 +373,9 @@ TerminalSession::TerminalSession() {
     gProgramModes = programModesOf(gShellModes);
     gKept = Screen{};
     installHandlers();
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    for (int s : kEndingSignals) sigaddset(&blocked, s);
-    sigaddset(&blocked, SIGTSTP);
-    sigaddset(&blocked, SIGCONT);
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    const SessionSignalsHeld held;
     enterProgramMode();
     gState = kActive;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TerminalSession::~TerminalSession() {

@@ -50,5 +50,15 @@ TEST(KeyStreamCheck, RawStreamsWithEscapes) {
     for (const auto& input : inputs) EXPECT_EQ(checkKeyStream(input), "");
 }
 
+// Inputs the fuzzer found, each of a fault that is mended: CSI sequences with a private marker
+// before a final byte that libtermkey reads past its tables for (ESC [ > H, ESC [ ? ? ? ? C).
+TEST(KeyStreamCheck, InputsTheFuzzerFound) {
+    const std::vector<std::vector<std::uint8_t>> found = {
+        {0xb7, 0x05, 0x37, 0x4e, 0x96, 0x08, 0x00},
+        {0x5d, 0x2c, 0x0a, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x54},
+    };
+    for (const auto& input : found) EXPECT_EQ(checkKeyStream(input), "") << hex(input);
+}
+
 }  // namespace
 }  // namespace vantor::fuzz
