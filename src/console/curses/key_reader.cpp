@@ -160,8 +160,10 @@ void KeyReader::admit(unsigned char b) {
             admit(b);
             return;
         case Filter::csi:
-            if (b == 0x1B) {  // a new sequence cuts this one short
-                releaseCsi();
+            if (b == 0x1B) {  // a new sequence cuts this one short: it is dropped
+                if (held_.front() == '\x1b') dropEscape();
+                held_.clear();
+                filter_ = Filter::ground;
                 admit(b);
                 return;
             }

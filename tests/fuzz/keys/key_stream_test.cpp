@@ -51,11 +51,14 @@ TEST(KeyStreamCheck, RawStreamsWithEscapes) {
 }
 
 // Inputs the fuzzer found, each of a fault that is mended: CSI sequences with a private marker
-// before a final byte that libtermkey reads past its tables for (ESC [ > H, ESC [ ? ? ? ? C).
+// before a final byte that libtermkey reads past its tables for (ESC [ > H, ESC [ ? ? ? ? C),
+// and a CSI cut short by an ESC.
 TEST(KeyStreamCheck, InputsTheFuzzerFound) {
     const std::vector<std::vector<std::uint8_t>> found = {
         {0xb7, 0x05, 0x37, 0x4e, 0x96, 0x08, 0x00},
         {0x5d, 0x2c, 0x0a, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x54},
+        // An eight-bit CSI cut short by ESC, forced out after the wait as ESC.
+        {0x00, 0x18, 0xff, 0xff, 0x01, 0x7e, 0x9b, 0x1b, 0xb1, 0xb1, 0xb1, 0xa7, 0x4e, 0x4e},
     };
     for (const auto& input : found) EXPECT_EQ(checkKeyStream(input), "") << hex(input);
 }
