@@ -267,8 +267,18 @@ void KeyReader::flush() {
     }
     held_.clear();
     filter_ = Filter::ground;
+    pushPending();
     flushing_ = true;
     waiting_ = false;
+}
+
+void KeyReader::pushPending() {
+    if (next_ < pending_.size()) {
+        const std::size_t pushed =
+            termkey_push_bytes(termKey_, pending_.data() + next_, pending_.size() - next_);
+        buffered_.append(pending_, next_, pushed);
+        next_ += pushed;
+    }
 }
 
 // After each call of libtermkey, the bytes it took from its buffer are known (taken_): the
@@ -276,24 +286,19 @@ void KeyReader::flush() {
 // only when it stands alone at the end of those bytes, with no escape before it.
 std::optional<TerminalInput> KeyReader::next() {
     for (;;) {
-        if (next_ < pending_.size()) {
-            const std::size_t pushed =
-                termkey_push_bytes(termKey_, pending_.data() + next_, pending_.size() - next_);
-            buffered_.append(pending_, next_, pushed);
-            next_ += pushed;
-        }
-        // A flush forces out only the sequence that waited: the bytes that come after it are
-        // read as they come.
+        // A flush forces out what libtermkey holds at that moment, and only that: the bytes
+        // that come after it are read as they come.
+        if (!flushing_) pushPending();
         TermKeyKey key{};
         const TermKeyResult result =
             flushing_ ? termkey_getkey_force(termKey_, &key) : termkey_getkey(termKey_, &key);
         forced_ = flushing_;
-        flushing_ = false;
         const std::size_t left =
             termkey_get_buffer_size(termKey_) - termkey_get_buffer_remaining(termKey_);
         const std::size_t taken = buffered_.size() - std::min(left, buffered_.size());
         taken_.assign(buffered_, 0, taken);
         buffered_.erase(0, taken);
+        flushing_ = flushing_ && !buffered_.empty();
         if (result == TERMKEY_RES_KEY) {
             waiting_ = false;
             if (auto input = interpret(key)) return input;

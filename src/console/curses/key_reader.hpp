@@ -68,6 +68,7 @@ class KeyReader {
     void startCsi(const char* introducer);
     void startUtf8(unsigned char first);
     void pass(std::string_view bytes);
+    void pushPending();
     void dropEscape();
     void releaseCsi();
     bool heldIsBroken() const;
