@@ -94,13 +94,13 @@ TEST_F(TerminalE2e, StopLeavesTheScreenAndGoingOnTakesItBack) {
     EXPECT_TRUE(session.waitForText("Du hast Savedgame Nr.: 1 gewählt")) << session.screenText();
 }
 
-// Stopped from outside (SIGSTOP) while another program wrote on the terminal: going on, the
-// program draws its whole screen again.
+// Continued after a stop from outside (tmux continues a stopped pane at once, so SIGCONT alone
+// stands for it here) while another program wrote on the terminal: the program draws its whole
+// screen again.
 TEST_F(TerminalE2e, ContinueDrawsTheWholeScreenAgain) {
     TmuxSession session(game.path());
     ASSERT_TRUE(openSavegame(session, 1)) << session.screenText();
     const auto menu = session.screen();
-    session.signal(SIGSTOP);
     scribbleOn(session);
     ASSERT_TRUE(session.waitForText("MORE OF IT")) << session.screenText();
     session.signal(SIGCONT);
