@@ -58,9 +58,11 @@ bench: all
 # Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus
 # fuzz/corpus. New inputs go to build-fuzz/corpus, a failing input to build-fuzz/findings.
+# Then the key reader's fuzzer (fuzz/keys) for KEY_FUZZ_SECONDS seconds.
 # It needs clang 15 or later (std::source_location); Debian 12: clang-16 libclang-rt-16-dev.
 FUZZBUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+KEY_FUZZ_SECONDS ?= 30
 FUZZ_CXX ?= clang++-16
 fuzz:
 	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
@@ -69,6 +71,10 @@ fuzz:
 	mkdir -p $(FUZZBUILD)/corpus $(FUZZBUILD)/findings
 	$(FUZZBUILD)/vantor-fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 \
 		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/corpus fuzz/corpus
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target vantor-key-fuzzer
+	mkdir -p $(FUZZBUILD)/key-corpus
+	$(FUZZBUILD)/vantor-key-fuzzer -max_total_time=$(KEY_FUZZ_SECONDS) -timeout=10 -max_len=2048 \
+		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/key-corpus
 
 # Installs the release build under $(DESTDIR)$(PREFIX); CMake lists every file it installs in
 # $(BUILD)/install_manifest.txt, from which `make uninstall` removes them again.

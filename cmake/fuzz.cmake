@@ -1,5 +1,6 @@
 # The whole-program fuzzer and the check it makes after every run.
 #
+# vantor-key-fuzzer (with VANTOR_FUZZ): the key reader alone, fuzz/keys/key_stream.hpp.
 # vantor_fuzzrun (always): the check of the written bytes and one fuzz run, built with the
 # project's compiler; vantor-fuzz-seeds writes the seed corpus; fuzz_tests (with VANTOR_TESTS) tests the check and replays the committed
 # inputs. vantor-fuzzer (with VANTOR_FUZZ, clang only): the libFuzzer target. `make fuzz` builds
@@ -30,6 +31,17 @@ if(VANTOR_TESTS)
     gtest_discover_tests(fuzz_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endif()
 
+# The key reader's fuzz check (fuzz/keys): the library, its tests, and below its libFuzzer target.
+add_library(vantor_keyfuzz STATIC ${PROJECT_SOURCE_DIR}/fuzz/keys/key_stream.cpp)
+target_include_directories(vantor_keyfuzz PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(vantor_keyfuzz PUBLIC vantor_curses)
+if(VANTOR_TESTS)
+    file(GLOB key_fuzz_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/keys/*.cpp)
+    add_executable(key_fuzz_tests ${key_fuzz_test_sources})
+    target_link_libraries(key_fuzz_tests PRIVATE vantor_keyfuzz GTest::gtest_main)
+    gtest_discover_tests(key_fuzz_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endif()
+
 if(NOT VANTOR_FUZZ)
     return()
 endif()
@@ -47,3 +59,8 @@ add_executable(vantor-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/whole_program_fuzzer.cpp
 target_link_libraries(vantor-fuzzer PRIVATE vantor_fuzzrun)
 target_link_options(vantor-fuzzer PRIVATE -fsanitize=fuzzer)
 set_target_properties(vantor-fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(vantor-key-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/keys/key_reader_fuzzer.cpp)
+target_link_libraries(vantor-key-fuzzer PRIVATE vantor_keyfuzz)
+target_link_options(vantor-key-fuzzer PRIVATE -fsanitize=fuzzer)
+set_target_properties(vantor-key-fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -41,7 +41,8 @@ target_compile_definitions(e2e_tests PRIVATE VANTOR_BINARY="$<TARGET_FILE:vantor
 add_dependencies(e2e_tests vantor)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120 LABELS e2e)
 
-# The POSIX terminal backend: what it writes, read back by a terminal emulator.
+# The POSIX terminal backend: its key reader fed bytes as terminals send them, and what its
+# frame writer writes, read back by a terminal emulator.
 include(${PROJECT_SOURCE_DIR}/cmake/emulated-terminal.cmake)
 file(GLOB curses_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/curses/*.cpp)
 if(curses_test_sources)

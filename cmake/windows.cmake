@@ -1,5 +1,5 @@
 # The Windows build (cmake/mingw-w64.cmake): the Win32 console backend takes the place of the
-# ncursesw one, and the save-folder layer gets the POSIX file calls it is written against.
+# POSIX one, and the save-folder layer gets the POSIX file calls it is written against.
 file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/console/win32/*.cpp)
 add_library(vantor_win32 STATIC ${win32_sources})
 target_include_directories(vantor_win32 PUBLIC ${PROJECT_SOURCE_DIR}/src)

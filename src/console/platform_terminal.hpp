@@ -1,16 +1,15 @@
 #pragma once
 // PlatformTerminal: the real terminal of the system the program was built for, set up for the
-// program on construction and restored on destruction: ncursesw, or the Win32 console on
-// Windows. main() makes one for the run and gives terminal() to its TextConsole. Construction
-// throws std::runtime_error where there is no terminal to run in.
+// program on construction and restored on destruction: the POSIX terminal (terminfo and
+// libtermkey), or the Win32 console on Windows. main() makes one for the run and gives terminal()
+// to its TextConsole. Construction throws std::runtime_error where there is no terminal to run in.
 
 #include "console/terminal.hpp"
 
 #ifdef _WIN32
 #include "console/win32/win32_terminal_session.hpp"
 #else
-#include "console/curses/curses_terminal.hpp"
-#include "console/curses/terminal_session.hpp"
+#include "console/curses/posix_terminal.hpp"
 #endif
 
 namespace vantor {
@@ -29,13 +28,10 @@ class PlatformTerminal {
 
 class PlatformTerminal {
   public:
-    PlatformTerminal() : terminal_(session_) {}
-
     Terminal& terminal() { return terminal_; }
 
   private:
-    TerminalSession session_;  // declared first: set up before, restored after the terminal
-    CursesTerminal terminal_;
+    PosixTerminal terminal_;
 };
 
 #endif

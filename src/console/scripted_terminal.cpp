@@ -57,6 +57,7 @@ std::string ScriptedTerminal::waitKey() {
     if (script_.empty()) throw ScriptEnded{};
     std::string key = std::move(*script_.front().key);
     script_.pop_front();
+    if (lineEntryOpen_) ++lineEntryKeys_;
     return key;
 }
 

@@ -35,10 +35,14 @@ class ScriptedTerminal : public Terminal {
     std::string waitKey() override;
     std::string pollKey() override;
     void beep() override { ++beeps_; }
+    void setLineEntryOpen(bool open) override { lineEntryOpen_ = open; }
 
     bool scriptDone() const { return script_.empty(); }
     int beeps() const { return beeps_; }
     int presents() const { return presents_; }
+    // True while the console has a line entry open; how many keys were read while one was.
+    bool lineEntryOpen() const { return lineEntryOpen_; }
+    int lineEntryKeys() const { return lineEntryKeys_; }
     const Screen& shown() const { return shown_; }
 
   private:
@@ -54,6 +58,8 @@ class ScriptedTerminal : public Terminal {
     int beeps_ = 0;
     int presents_ = 0;
     int emptyPolls_ = 0;
+    bool lineEntryOpen_ = false;
+    int lineEntryKeys_ = 0;
     static constexpr int kEmptyPollLimit = 1'000'000;
 };
 

@@ -9,7 +9,7 @@
 namespace vantor {
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Shows `screen`. A backend sends only the cells that differ from what it showed last.
@@ -24,6 +24,10 @@ public:
 
     // A short tone.
     virtual void beep() = 0;
+
+    // Told by the console when a line entry opens and when it closes: a backend that reads
+    // pasted text types it into an open line entry and drops it elsewhere.
+    virtual void setLineEntryOpen(bool open) { (void)open; }
 };
 
 }  // namespace vantor

@@ -47,7 +47,9 @@ void TextConsole::newLine() {
     advanceRow();
 }
 
-void TextConsole::printNumber(double value) { printText(numberText(value) + " "); }
+void TextConsole::printNumber(double value) {
+    printText(numberText(value) + " ");
+}
 
 void TextConsole::printLineAt(int row, int column, std::string_view bytes,
                               std::source_location where) {
@@ -84,9 +86,28 @@ void TextConsole::eraseLastGlyph() {
     screen_.at(screen_.cursorRow, screen_.cursorColumn) = Cell{' ', colours_};
 }
 
+namespace {
+
+// The terminal knows a line entry is open from its start to its end, whichever way it ends.
+class LineEntryOpen {
+  public:
+    explicit LineEntryOpen(Terminal& terminal) : terminal_(terminal) {
+        terminal_.setLineEntryOpen(true);
+    }
+    ~LineEntryOpen() { terminal_.setLineEntryOpen(false); }
+    LineEntryOpen(const LineEntryOpen&) = delete;
+    LineEntryOpen& operator=(const LineEntryOpen&) = delete;
+
+  private:
+    Terminal& terminal_;
+};
+
+}  // namespace
+
 std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
     writeBytes(prompt);
     if (askMark) writeBytes("? ");
+    const LineEntryOpen entry(terminal_);
     std::string line;
     for (;;) {
         const std::string key = waitKey();

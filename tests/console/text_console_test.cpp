@@ -148,6 +148,23 @@ TEST_F(ConsoleTest, WaitingShowsTheScreenFirstAndAwaitSpaceIgnoresOtherKeys) {
     EXPECT_THROW(console.waitKey(), ScriptEnded);
 }
 
+// The terminal types pasted text only into an open line entry: it is told exactly while one is.
+TEST_F(ConsoleTest, TheTerminalKnowsWhileALineEntryIsOpen) {
+    keys.press(" ").type("12").press("\r").press("x");
+    console.awaitSpace();
+    EXPECT_EQ(keys.lineEntryKeys(), 0);
+    EXPECT_EQ(console.readNumber("Wert", true), 12);
+    EXPECT_EQ(keys.lineEntryKeys(), 3);
+    EXPECT_FALSE(keys.lineEntryOpen());
+    EXPECT_EQ(console.waitKey(), "x");
+    EXPECT_EQ(keys.lineEntryKeys(), 3);
+    // A line entry that ends by an exception closes too.
+    keys.type("7");
+    EXPECT_THROW(console.readText("Name", false), ScriptEnded);
+    EXPECT_FALSE(keys.lineEntryOpen());
+    EXPECT_EQ(keys.lineEntryKeys(), 4);
+}
+
 TEST_F(ConsoleTest, PollKeyNeverWaits) {
     keys.idle(1).press("k");
     EXPECT_EQ(console.pollKey(), "");

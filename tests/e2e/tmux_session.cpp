@@ -104,7 +104,7 @@ std::vector<std::string> splitRows(const std::string& text, int height) {
 
 TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args,
                          int width, int height, std::vector<std::string> environment,
-                         const std::filesystem::path& outputLog)
+                         const std::filesystem::path& outputLog, const std::string& shellSetup)
     : server_(uniqueServerName()), height_(height) {
     // The options are set in the server's start-up file, so they hold before the program runs:
     // a program that ends at once still leaves its pane. One line of history keeps the top row
@@ -124,18 +124,20 @@ TmuxSession::TmuxSession(const std::filesystem::path& folder, std::vector<std::s
     for (const auto& a : args) words.push_back(shellQuoted(a));
     std::string command;
     for (const auto& word : words) command.append(command.empty() ? "" : " ").append(word);
+    if (!shellSetup.empty()) command = shellSetup + "; " + command;
     std::vector<std::string> start = {"new-session", "-d",
                                       "-s",          "main",
                                       "-x",          std::to_string(width),
                                       "-y",          std::to_string(height),
                                       "-c",          folder.string(),
                                       command};
-    if (!outputLog.empty()) {
-        // In the same command list as new-session: the server runs both before it reads a
-        // byte of the program's output, so the copy starts with the first byte.
-        start.insert(start.end(), {";", "pipe-pane", "-t", "main",
-                                   "exec cat > " + shellQuoted(outputLog.string())});
-    }
+    // Every pane pipes its output, to the log or to nowhere: tmux 3.3 closes the pane of a
+    // program that has ended without reading the rest of its output unless a pipe is open on
+    // the pane, so a program that prints and ends at once (--version) left an empty screen.
+    // In the same command list as new-session: the server runs both before it reads a byte of
+    // the program's output, so the copy starts with the first byte.
+    const std::string sink = outputLog.empty() ? "/dev/null" : shellQuoted(outputLog.string());
+    start.insert(start.end(), {";", "pipe-pane", "-t", "main", "exec cat > " + sink});
     tmux(start);
 }
 
@@ -168,6 +170,15 @@ void TmuxSession::keys(const std::string& tmuxKeyNames) {
 
 void TmuxSession::literal(const std::string& text) {
     tmux({"send-keys", "-t", "main", "-l", "--", text});
+}
+
+void TmuxSession::bytes(const std::string& bytes) {
+    std::vector<std::string> args = {"send-keys", "-t", "main", "-H"};
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        args.push_back(std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15]);
+    }
+    tmux(args);
 }
 
 std::vector<std::string> TmuxSession::screen() {

@@ -29,9 +29,12 @@ class TmuxSession {
     // last screen and exit status can still be read. Throws std::runtime_error when tmux cannot
     // be started. With an `outputLog`, every byte the program writes to its terminal, from its
     // first on, is copied to that file (tmux pipe-pane), to be read while the program runs.
+    // The pane shows all the program wrote, also when it ends at once.
+    // A `shellSetup` command (such as "ulimit -f 1") runs in the program's shell right before it.
     explicit TmuxSession(const std::filesystem::path& folder, std::vector<std::string> args = {},
                          int width = 80, int height = 25, std::vector<std::string> environment = {},
-                         const std::filesystem::path& outputLog = {});
+                         const std::filesystem::path& outputLog = {},
+                         const std::string& shellSetup = {});
     // Kills the server and with it the program if it still runs.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
@@ -43,6 +46,10 @@ class TmuxSession {
 
     // Sends `text` (UTF-8) as typed characters, no key names.
     void literal(const std::string& text);
+
+    // Sends `bytes` (ASCII, escape sequences among them) to the program's terminal as they are,
+    // in one write.
+    void bytes(const std::string& bytes);
 
     // The pane as it shows now: one UTF-8 string per row, exactly `height` rows, trailing blanks
     // of a row removed. Once the program has ended, the screen as it left it, without tmux's

@@ -1,6 +1,5 @@
 #include "console/curses/frame_writer.hpp"
 
-#include <curses.h>
 #include <term.h>
 
 #include <cwchar>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "console/cp437.hpp"
+#include "console/curses/terminal_size.hpp"
 
 namespace vantor {
 

@@ -1,7 +1,8 @@
 #include "console/curses/terminal_session.hpp"
 
-#include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <term.h>
 #include <termios.h>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -18,54 +18,80 @@
 
 #include "console/cp437.hpp"
 
-// How the last screen stays readable: curses switches to the terminal's alternate screen at
-// start-up and back to the normal screen when it ends, which throws the program's screen away.
-// Rather than patching the terminal's capabilities, the session prints the kept screen again,
-// as plain text, on the normal screen right after curses has ended. That works the same in
-// tmux, xterm and the other terminals with an alternate screen, and the shell's earlier output
-// stays above it. A terminal without an alternate screen keeps showing the program's screen by
-// itself, so there nothing is printed again.
+// How the last screen stays readable: the program draws on the terminal's alternate screen and
+// goes back to the normal screen when it ends, which throws the program's screen away. So the
+// kept screen is printed again, as plain text, on the normal screen right after the restore.
+// That works the same in tmux, xterm and the other terminals with an alternate screen, and the
+// shell's earlier output stays above it. A terminal without an alternate screen keeps showing
+// the program's screen by itself, so there nothing is printed again.
 //
-// Everything the signal handler touches lives here, in plain static storage, and the handler
-// uses only async-signal-safe calls: write, tcsetattr, sigaction, sigprocmask, raise, _exit.
+// Everything the signal handlers touch lives here, in plain static storage, and they use only
+// async-signal-safe calls: write, poll, fcntl, tcsetattr, tcflush, sigaction, sigprocmask,
+// raise, _exit.
 
 namespace vantor {
 
 namespace {
 
-enum SessionState : int { kInactive, kActive, kRestored };
+enum SessionState : int { kInactive, kActive, kSuspended, kRestored };
 
 volatile sig_atomic_t gState = kInactive;
-SCREEN* gScreen = nullptr;
-termios gShellModes{};      // the terminal's modes before curses
-char gRestoreCodes[512]{};  // attributes off, colours off, cursor on, keypad off, normal screen
-std::size_t gRestoreLength = 0;
-char gResetCodes[64]{};  // attributes off, colours off
-std::size_t gResetLength = 0;
+termios gShellModes{};    // the terminal's modes before the program
+termios gProgramModes{};  // keys one at a time, no echo, signals kept
+char gEnterCodes[512]{};  // alternate screen, keypad mode, reports off
+std::size_t gEnterLength = 0;
+char gLeaveCodes[512]{};  // attributes off, colours off, cursor on, keypad off, normal screen
+std::size_t gLeaveLength = 0;
 bool gReprint = false;  // the terminal has an alternate screen that hides the program's
 Screen gKept{};
 char gPrintBuffer[kRows * (kColumns * 3 + 2)]{};  // every glyph is at most 3 UTF-8 bytes
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction gPreviousActions[3]{};
-bool gHandlersInstalled[3]{};
-volatile sig_atomic_t gResumed = 0;
+// Mouse reports (clicks, drags, all motion, SGR and urxvt encodings), focus reports and
+// bracketed paste off: DEC private modes, ignored by terminals that do not have them.
+constexpr char kReportsOff[] =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l";
+
+// Signals that end the program after the restore. The first four are left alone when the
+// program was started with them ignored (nohup, a background job); the faults never are.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr int kIgnorable = 4;
+constexpr int kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+struct sigaction gPreviousActions[kSignalCount] {};
+bool gHandlersInstalled[kSignalCount]{};
+struct sigaction gPreviousStop {};
 struct sigaction gPreviousContinue {};
+struct sigaction gPreviousFileSize {};
+volatile sig_atomic_t gResumed = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
 
-// An arrow key can reach the program as ESC and two more bytes a little apart, over a slow
-// link; 25 ms is enough to take them as one key and too short for anyone to notice a lone ESC
-// waiting (curses would wait a whole second).
-constexpr int kEscapeDelayMs = 25;
+// A terminal that takes no output for this long is taken to be gone: 20 tries of 50 ms.
+constexpr int kWriteTries = 20;
+constexpr int kWriteTryMs = 50;
 
-void writeAll(int fd, const char* bytes, std::size_t length) noexcept {
+// Writes without ever blocking for long: standard output is made non-blocking for the write,
+// and what the terminal has not taken after the last try is dropped from its queue.
+void writeBounded(const char* bytes, std::size_t length) noexcept {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    int tries = 0;
     while (length > 0) {
-        const ssize_t n = write(fd, bytes, length);
+        const ssize_t n = write(STDOUT_FILENO, bytes, length);
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ++tries <= kWriteTries) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, kWriteTryMs);
+            continue;
+        }
+        break;
     }
+    if (length > 0) tcflush(STDOUT_FILENO, TCOFLUSH);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 
 std::size_t putUtf8(char32_t c, char* out) noexcept {
@@ -91,7 +117,7 @@ bool looksBlank(const Cell& cell) noexcept {
 }
 
 // The kept screen as text, each glyph as itself, rows up to the last one that shows anything,
-// trailing blanks left off. Called from the signal handler too: no allocation, no stdio.
+// trailing blanks left off. Called from the signal handlers too: no allocation, no stdio.
 void printKeptScreen() noexcept {
     int lastRow = 0;
     for (int row = 1; row <= kRows; ++row) {
@@ -113,11 +139,16 @@ void printKeptScreen() noexcept {
         gPrintBuffer[length++] = '\r';  // the terminal may still be without output translation
         gPrintBuffer[length++] = '\n';
     }
-    writeAll(STDOUT_FILENO, gPrintBuffer, length);
+    writeBounded(gPrintBuffer, length);
 }
 
-// A terminal capability without its padding ("$<5>"), appended to the restore codes.
-void addRestoreCode(const char* name) {
+// Appends bytes to one of the code buffers, cut where it is full.
+void append(char* buffer, std::size_t& length, std::size_t size, const char* bytes) {
+    for (const char* p = bytes; *p != '\0' && length + 1 < size; ++p) buffer[length++] = *p;
+}
+
+// A terminal capability without its padding ("$<5>"), appended to a code buffer.
+void appendCapability(char* buffer, std::size_t& length, std::size_t size, const char* name) {
     const char* code = tigetstr(const_cast<char*>(name));
     if (code == nullptr || code == reinterpret_cast<const char*>(-1)) return;
     for (const char* p = code; *p != '\0'; ++p) {
@@ -128,34 +159,57 @@ void addRestoreCode(const char* name) {
                 continue;
             }
         }
-        if (gRestoreLength + 1 < sizeof gRestoreCodes) gRestoreCodes[gRestoreLength++] = *p;
+        if (length + 1 < size) buffer[length++] = *p;
     }
 }
 
-// The restore of the signal handler: what endwin does, from codes fetched at start-up.
-void restoreFromSignal() noexcept {
-    writeAll(STDOUT_FILENO, gRestoreCodes, gRestoreLength);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
-    if (gReprint) printKeptScreen();
+// Into the program's mode, from the shell's. Signal-safe, and again after a stop.
+void enterProgramMode() noexcept {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gProgramModes);
+    writeBounded(gEnterCodes, gEnterLength);
 }
 
-// Restores outside a signal handler. The three signals wait meanwhile, so a handler never runs
-// in the middle of endwin; one that arrives finds the terminal restored and only ends the run.
-void restoreTerminal() noexcept {
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    for (int s : kSignals) sigaddset(&blocked, s);
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
-    if (gState == kActive) {
-        // The screen is written past curses, which believes the attributes are off: they are,
-        // after every frame, and once more here for certain.
-        writeAll(STDOUT_FILENO, gResetCodes, gResetLength);
-        endwin();
-        std::fflush(stdout);
+// Back to the shell's mode. TCSANOW: a drain would wait for ever on a terminal that is gone.
+void leaveProgramMode() noexcept {
+    writeBounded(gLeaveCodes, gLeaveLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
+}
+
+// The restore itself, also from a signal handler: leave the program's mode, print the kept
+// screen again. Later calls do nothing.
+void restoreNow() noexcept {
+    if (gState == kActive || gState == kSuspended) {
+        if (gState == kActive) leaveProgramMode();
         if (gReprint) printKeptScreen();
         gState = kRestored;
     }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The session's signals wait while an object of this class lives, so that no handler runs in
+// the middle of a change of the terminal's mode.
+class SessionSignalsHeld {
+  public:
+    SessionSignalsHeld() noexcept {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int s : kEndingSignals) sigaddset(&blocked, s);
+        sigaddset(&blocked, SIGTSTP);
+        sigaddset(&blocked, SIGCONT);
+        sigprocmask(SIG_BLOCK, &blocked, &previous_);
+    }
+    ~SessionSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SessionSignalsHeld(const SessionSignalsHeld&) = delete;
+    SessionSignalsHeld& operator=(const SessionSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
+// Outside a handler; a signal that arrives meanwhile finds the terminal restored and only ends
+// the run.
+void restoreTerminal() noexcept {
+    const SessionSignalsHeld held;
+    restoreNow();
 }
 
 [[noreturn]] void endBySignal(int number) noexcept {
@@ -172,15 +226,41 @@ void restoreTerminal() noexcept {
 }
 
 extern "C" void onEndingSignal(int number) {
-    if (gState == kActive) {
-        restoreFromSignal();
-        gState = kRestored;
-    }
+    restoreNow();
     endBySignal(number);
 }
 
+// Continued, after Ctrl-Z or any other stop: the program's mode again, and a full redraw.
 extern "C" void onContinue(int) {
-    gResumed = 1;
+    const int savedErrno = errno;
+    if (gState == kActive || gState == kSuspended) {
+        enterProgramMode();
+        gState = kActive;
+        gResumed = 1;
+    }
+    errno = savedErrno;
+}
+
+// Ctrl-Z: the shell's mode, then the stop itself; the program goes on from here when continued.
+extern "C" void onStop(int) {
+    const int savedErrno = errno;
+    if (gState == kActive) {
+        leaveProgramMode();
+        gState = kSuspended;
+    }
+    struct sigaction byDefault {
+    }, own{};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTSTP, &byDefault, &own);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &own, nullptr);
+    onContinue(SIGCONT);  // in case the continue signal came before the handler was back
+    errno = savedErrno;
 }
 
 void onTerminate() {
@@ -189,33 +269,45 @@ void onTerminate() {
     std::abort();
 }
 
-// A signal the program was started with ignored (nohup, a background job) stays ignored.
 void installHandlers() {
     struct sigaction action {};
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
-    for (int s : kSignals) sigaddset(&action.sa_mask, s);
-    for (int i = 0; i < 3; ++i) {
-        sigaction(kSignals[i], nullptr, &gPreviousActions[i]);
-        if (gPreviousActions[i].sa_handler == SIG_IGN) continue;
-        sigaction(kSignals[i], &action, nullptr);
+    for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    for (int i = 0; i < kSignalCount; ++i) {
+        sigaction(kEndingSignals[i], nullptr, &gPreviousActions[i]);
+        if (i < kIgnorable && gPreviousActions[i].sa_handler == SIG_IGN) continue;
+        sigaction(kEndingSignals[i], &action, nullptr);
         gHandlersInstalled[i] = true;
     }
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    for (int s : kEndingSignals) sigaddset(&stop.sa_mask, s);
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &stop, &gPreviousStop);
     struct sigaction resumed {};
     resumed.sa_handler = onContinue;
     sigemptyset(&resumed.sa_mask);
     resumed.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &resumed, &gPreviousContinue);
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    sigaction(SIGXFSZ, &ignored, &gPreviousFileSize);
     gResumed = 0;
     gPreviousTerminate = std::set_terminate(onTerminate);
 }
 
 void removeHandlers() noexcept {
-    for (int i = 0; i < 3; ++i) {
-        if (gHandlersInstalled[i]) sigaction(kSignals[i], &gPreviousActions[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (gHandlersInstalled[i]) sigaction(kEndingSignals[i], &gPreviousActions[i], nullptr);
         gHandlersInstalled[i] = false;
     }
+    sigaction(SIGTSTP, &gPreviousStop, nullptr);
     sigaction(SIGCONT, &gPreviousContinue, nullptr);
+    sigaction(SIGXFSZ, &gPreviousFileSize, nullptr);
     std::set_terminate(gPreviousTerminate);
 }
 
@@ -232,6 +324,34 @@ void setUpLocale() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// Keys one at a time as they are typed, no echo, Enter as 13, no output stop on Ctrl-S; the
+// signal keys (Ctrl-C, Ctrl-Z, Ctrl-\) keep their signals.
+termios programModesOf(const termios& shell) {
+    termios modes = shell;
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+    modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+void readCodes() {
+    gEnterLength = 0;
+    appendCapability(gEnterCodes, gEnterLength, sizeof gEnterCodes, "smcup");
+    appendCapability(gEnterCodes, gEnterLength, sizeof gEnterCodes, "smkx");
+    append(gEnterCodes, gEnterLength, sizeof gEnterCodes, kReportsOff);
+    gLeaveLength = 0;
+    gLeaveCodes[gLeaveLength++] = '\x18';  // cancels an escape sequence cut off by a signal
+    appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "sgr0");
+    appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "op");
+    appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "cnorm");
+    appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "rmkx");
+    appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "rmcup");
+    const char* normalScreen = tigetstr(const_cast<char*>("rmcup"));
+    gReprint = normalScreen != nullptr && normalScreen != reinterpret_cast<const char*>(-1) &&
+               *normalScreen != '\0';
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -243,44 +363,24 @@ TerminalSession::TerminalSession() {
     if (tcgetattr(STDIN_FILENO, &gShellModes) != 0) {
         throw std::runtime_error("cannot read the terminal's modes");
     }
-    // Before newterm, so curses finds the handlers in place and installs none of its own.
-    installHandlers();
-    gScreen = newterm(nullptr, stdout, stdin);
-    if (gScreen == nullptr) {
-        removeHandlers();
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != 0 || status != 1) {
         const char* type = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot use the terminal type \"") +
                                  (type != nullptr ? type : "") + "\"");
     }
-    set_term(gScreen);
-    gRestoreLength = 0;
-    gRestoreCodes[gRestoreLength++] = '\x18';  // cancels an escape sequence cut off by a signal
-    addRestoreCode("sgr0");                    // attributes off
-    addRestoreCode("op");                      // the terminal's own colours
-    gResetLength = 0;
-    for (std::size_t i = 1; i < gRestoreLength && gResetLength < sizeof gResetCodes; ++i) {
-        gResetCodes[gResetLength++] = gRestoreCodes[i];
-    }
-    addRestoreCode("cnorm");  // the cursor visible
-    addRestoreCode("rmkx");   // cursor keys back to their normal codes
-    addRestoreCode("rmcup");  // back to the normal screen
-    const char* normalScreen = tigetstr(const_cast<char*>("rmcup"));
-    gReprint = normalScreen != nullptr && normalScreen != reinterpret_cast<const char*>(-1);
+    readCodes();
+    gProgramModes = programModesOf(gShellModes);
     gKept = Screen{};
+    installHandlers();
+    const SessionSignalsHeld held;
+    enterProgramMode();
     gState = kActive;
-
-    cbreak();  // keys one at a time; Ctrl-C still sends SIGINT
-    noecho();
-    nonl();  // Enter arrives as 13
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
 }
 
 TerminalSession::~TerminalSession() {
     restoreTerminal();
     removeHandlers();
-    gScreen = nullptr;
     gState = kInactive;
 }
 
@@ -295,7 +395,7 @@ bool TerminalSession::takeResumed() noexcept {
 }
 
 bool TerminalSession::active() const noexcept {
-    return gState == kActive;
+    return gState == kActive || gState == kSuspended;
 }
 
 void TerminalSession::keepScreen(const Screen& screen) noexcept {

@@ -1,9 +1,20 @@
 #pragma once
-// TerminalSession: the terminal in curses mode for the lifetime of one object. Every way out
-// goes through the same restore: the destructor (normal return, exception, fatal error report),
-// SIGINT, SIGTERM and SIGHUP, and std::terminate. After the restore the last screen the program
-// showed is printed again on the terminal's normal screen, so it stays readable once the program
-// has ended.
+// TerminalSession: the terminal in the program's mode for the lifetime of one object, and as the
+// user had it on every way out. The program's mode: keys one at a time without echo (Ctrl-C,
+// Ctrl-Z and Ctrl-\ still send their signals), the alternate screen, the cursor keys in keypad
+// mode, and mouse reports, focus reports and bracketed paste switched off, so that a terminal
+// another program left in such a mode sends plain keys.
+//
+// Every way out goes through the same restore: the destructor (normal return, exception, fatal
+// error report), SIGINT, SIGTERM, SIGHUP and SIGQUIT, the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL
+// and SIGABRT (std::terminate among them). Each signal restores, then ends the program by that
+// signal (status 128 + its number). Ctrl-Z restores and stops; on continue the program's mode
+// comes back and takeResumed() tells that the screen must be drawn again. SIGXFSZ is ignored,
+// so a write past the file-size limit fails as a write and is reported as one.
+//
+// The restore never waits for ever on a terminal that takes no more output (a dropped link):
+// what it cannot write within about a second is thrown away. After the restore the last screen
+// the program showed is printed again on the terminal's normal screen, so it stays readable.
 
 #include "console/screen.hpp"
 
@@ -11,8 +22,8 @@ namespace vantor {
 
 class TerminalSession {
   public:
-    // Sets the locale (a UTF-8 one), takes over SIGINT, SIGTERM and SIGHUP and puts the terminal
-    // into curses mode: no echo, keys one at a time, cursor and page keys decoded. Throws
+    // Sets the locale (a UTF-8 one), reads the terminal's terminfo entry (for every later
+    // tigetstr), takes over the signals and puts the terminal into the program's mode. Throws
     // std::runtime_error when standard input or output is no terminal or the terminal type is
     // unknown. Only one session may exist at a time.
     TerminalSession();
@@ -21,7 +32,7 @@ class TerminalSession {
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Leaves curses mode and prints the kept screen again. Later calls do nothing.
+    // Leaves the program's mode and prints the kept screen again. Later calls do nothing.
     void restore() noexcept;
 
     // True until the terminal is restored; nothing may draw on it afterwards.
@@ -30,8 +41,8 @@ class TerminalSession {
     // Keeps a copy of the screen the program shows: the one printed again by the restore.
     void keepScreen(const Screen& screen) noexcept;
 
-    // True once after the program was continued from a stop (Ctrl-Z, then fg): curses has
-    // redrawn the terminal from its own windows meanwhile, so the screen must be drawn again.
+    // True once after the program was continued from a stop (Ctrl-Z, then fg): the terminal
+    // showed the shell meanwhile, so the screen must be drawn again.
     bool takeResumed() noexcept;
 
     // Ends the program as a hang-up of the terminal does: restore, then status 128 + SIGHUP.

@@ -1,0 +1,231 @@
+// Hostile input in the real program and a real terminal: escape sequences a terminal may send
+// that no screen knows (Home in its other forms, mouse reports of every encoding, pastes, focus
+// reports, Alt and a letter, function keys) leave every screen as it was: no bell, no byte of
+// a game file written, an unsaved change still there to be saved. Each is sent in one write and
+// again split into single bytes with pauses between them, as over a slow link.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_session.hpp"
+#include "support/game_folder.hpp"
+
+namespace vantor::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMenu = "(8) BASIS-EDITOR";
+const char* const kFiles[] = {"SAVEINFO.DAT", "LIGLOB.DAT", "BASE.DAT", "SOLDIER.DAT"};
+// The codes the program clears the screen with under tmux-256color: one per full drawing.
+const std::string kClear = "\x1b[H\x1b[J";
+// Well under the ESC wait, well over the time the program needs to read one byte.
+constexpr auto kPause = std::chrono::milliseconds(40);
+
+struct Hostile {
+    const char* name;
+    std::string bytes;
+};
+
+const std::vector<Hostile>& unknownSequences() {
+    static const std::vector<Hostile> all = {
+        {"Home as PuTTY, rxvt and screen send it", "\x1b[1~"},
+        {"Home in the normal form", "\x1b[H"},
+        {"SGR mouse click", "\x1b[<0;12;5M\x1b[<0;12;5m"},
+        {"X10 mouse click", "\x1b[M 1%"},
+        {"urxvt mouse click", "\x1b[32;12;5M"},
+        {"bracketed paste", "\x1b[200~hi\x1b[201~"},
+        {"focus reports", "\x1b[I\x1b[O"},
+        {"Alt+s and Alt+x", "\x1bs\x1bx"},
+        {"End, Delete, F1 and F5", "\x1b[4~\x1b[3~\x1bOP\x1b[15~"},
+    };
+    return all;
+}
+
+// The cursor keys in the form of terminals that ignore keypad mode: keys of their own, which
+// screens without cursor keys ignore.
+const Hostile kNormalCursorKeys{"cursor keys in the normal form", "\x1b[A\x1b[B\x1b[C\x1b[D"};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+class HostileKeysE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+        test::writeDemoGame(game);
+        log = game.path() / "terminal-output";
+        session = std::make_unique<TmuxSession>(game.path(), std::vector<std::string>{}, 80, 25,
+                                                std::vector<std::string>{}, log);
+        ASSERT_TRUE(openSavegame(*session, 1)) << session->screenText();
+    }
+
+    std::string output() const {
+        std::ifstream in(log, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::string> files() const {
+        std::vector<std::string> contents;
+        for (const char* name : kFiles) contents.push_back(game.read(1, name));
+        return contents;
+    }
+
+    // Ctrl-L draws the whole screen again: once that drawing has gone out, every byte sent
+    // before it has been read.
+    void awaitEverythingRead() {
+        const std::size_t before = count(output(), kClear);
+        session->bytes("\x0c");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (count(output(), kClear) == before) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "Ctrl-L drew nothing";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Sends each of `table` in one write and then byte by byte; after each the screen, the bell
+    // count and the game files are as they were.
+    void expectIgnored(const std::vector<Hostile>& table) {
+        awaitEverythingRead();
+        const auto screen = session->screen();
+        const std::string sentBefore = output();
+        const auto bells = std::count(sentBefore.begin(), sentBefore.end(), '\x07');
+        const auto before = files();
+        for (const Hostile& h : table) {
+            for (const bool split : {false, true}) {
+                SCOPED_TRACE(std::string(h.name) + (split ? ", byte by byte" : ", in one write"));
+                if (split) {
+                    for (const char b : h.bytes) {
+                        session->bytes(std::string(1, b));
+                        std::this_thread::sleep_for(kPause);
+                    }
+                } else {
+                    session->bytes(h.bytes);
+                }
+                awaitEverythingRead();
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(session->screen(), screen) << session->screenText();
+                const std::string sent = output();
+                EXPECT_EQ(std::count(sent.begin(), sent.end(), '\x07'), bells) << "the bell rang";
+                EXPECT_EQ(files(), before) << "a game file changed";
+            }
+        }
+    }
+
+    std::vector<Hostile> withNormalCursorKeys() const {
+        std::vector<Hostile> table = unknownSequences();
+        table.push_back(kNormalCursorKeys);
+        return table;
+    }
+
+    test::GameFolder game;
+    fs::path log;
+    std::unique_ptr<TmuxSession> session;
+};
+
+TEST_F(HostileKeysE2e, MainMenu) {
+    expectIgnored(withNormalCursorKeys());
+    session->keys("Escape");
+    EXPECT_EQ(session->waitForExit(), 0) << session->screenText();
+}
+
+TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChange) {
+    const std::string before = game.read(1, "BASE.DAT");
+    session->keys("7");
+    ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
+    session->literal("1");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    const auto unchanged = session->screen();
+    session->keys("Right");  // the first item one more, in memory only
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != unchanged; }));
+    expectIgnored(unknownSequences());
+
+    session->keys("s");
+    ASSERT_TRUE(session->waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
+        << session->screenText();
+    // The first item's quantity is the 16-bit number at record offset 16.
+    std::string expected = before;
+    const int quantity =
+        static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
+    expected[16] = static_cast<char>((quantity + 1) & 0xFF);
+    expected[17] = static_cast<char>((quantity + 1) >> 8);
+    EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
+}
+
+TEST_F(HostileKeysE2e, BaseEditorCommandAndEditModeKeepTheUnsavedLayout) {
+    session->keys("8");
+    ASSERT_TRUE(session->waitForText("Welche Basis soll editiert werden ?"))
+        << session->screenText();
+    session->literal("1");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitForText("Anlage hinzufügen")) << session->screenText();
+    session->keys("l");
+    ASSERT_TRUE(session->waitForText("Alle Anlagen dieser Basis löschen ? J / N"));
+    session->keys("j");
+    ASSERT_TRUE(session->waitForText("Anlage hinzufügen ║  Alles löschen"))
+        << session->screenText();
+    expectIgnored(withNormalCursorKeys());
+
+    session->keys("a");
+    ASSERT_TRUE(session->waitForText("Welche Anlage hinzufügen (0-16)? ")) << session->screenText();
+    session->literal("4");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitForText("RETURN=Anlage hinzufügen")) << session->screenText();
+    expectIgnored(unknownSequences());
+
+    // ESC still leaves edit mode, and the cleared layout is saved.
+    session->keys("Escape");
+    ASSERT_TRUE(session->waitForText("Anlage hinzufügen ║  Alles löschen"))
+        << session->screenText();
+    session->keys("s");
+    ASSERT_TRUE(session->waitForText("Soll diese Basis gespeichert werden ? J / N"));
+    session->keys("j");
+    ASSERT_TRUE(session->waitForText("Basis wurde gespeichert (weiter mit SPACE)"))
+        << session->screenText();
+    std::string expected = game.read(1, "BASE.DAT");
+    EXPECT_EQ(expected.substr(218, 72), std::string(72, '\xFF'));
+}
+
+TEST_F(HostileKeysE2e, SoldierEditorAndCursorKeysInEveryForm) {
+    session->keys("2");
+    ASSERT_TRUE(session->waitForText("Soldat: Jonas Feld")) << session->screenText();
+    expectIgnored(unknownSequences());
+
+    // Right in the normal form, and in the keypad form split over 100 ms pauses as over a slow
+    // link: each pages once, and neither leaves the editor.
+    const auto firstSoldier = session->screen();
+    session->bytes("\x1b[C");
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != firstSoldier; }));
+    awaitEverythingRead();
+    const auto secondSoldier = session->screen();
+    for (const char b : std::string("\x1bOC")) {
+        session->bytes(std::string(1, b));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != secondSoldier; }));
+    awaitEverythingRead();
+    const auto third = session->screen();
+    EXPECT_NE(third, firstSoldier);
+    bool inEditor = false;
+    for (const auto& row : third) inEditor = inEditor || row.find("Soldat: ") != std::string::npos;
+    EXPECT_TRUE(inEditor) << session->screenText();
+}
+
+}  // namespace
+}  // namespace vantor::e2e
