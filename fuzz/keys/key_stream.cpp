@@ -33,7 +33,8 @@ std::string describe(const TerminalInput& input) {
                        : input.kind == Kind::paste ? "paste"
                                                    : "repaint";
     text += "(";
-    for (unsigned char c : input.text) {
+    for (const char byte : input.text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c >= 32 && c < 127) {
             text += static_cast<char>(c);
         } else {

@@ -115,7 +115,7 @@ void PosixTerminal::present(const Screen& screen) {
 void PosixTerminal::showNotice() {
     noticeShown_ = true;
     std::u32string size;
-    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES)) size += c;
+    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES)) size += static_cast<char32_t>(static_cast<unsigned char>(c));
     const std::u32string notice[] = {U"Terminal zu klein", U"nötig: 80x25", U"jetzt: " + size};
     send(writer_.message(notice, LINES, COLS));
 }
