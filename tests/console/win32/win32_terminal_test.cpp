@@ -53,7 +53,7 @@ TEST_F(Win32TerminalOnConsole, TheFirstPresentWritesEveryCellAndPlacesTheCursor)
         ReadConsoleOutputW(screen_, shown.data(), COORD{kColumns, kRows}, COORD{0, 0}, &area));
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const CHAR_INFO& got = shown[(row - 1) * kColumns + (column - 1)];
+            const CHAR_INFO& got = shown[cellIndex(row, column)];
             const CHAR_INFO wanted = consoleCellOf(screen.at(row, column));
             ASSERT_EQ(got.Char.UnicodeChar, wanted.Char.UnicodeChar) << row << "," << column;
             ASSERT_EQ(got.Attributes, wanted.Attributes) << row << "," << column;
