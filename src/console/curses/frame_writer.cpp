@@ -471,7 +471,7 @@ std::string FrameWriter::message(std::span<const std::u32string> text, int heigh
     return out;
 }
 
-void FrameWriter::forget() {
+void FrameWriter::forgetScreen() {
     pen_ = Pen{};
     frontValid_ = false;
 }

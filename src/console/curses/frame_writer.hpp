@@ -54,7 +54,7 @@ class FrameWriter {
     // place its cursor.
     explicit FrameWriter(TerminalCodes codes);
 
-    // False when what the terminal shows is not known: at first, and after forget() or
+    // False when what the terminal shows is not known: at first, and after forgetScreen() or
     // message(); frame() then writes every cell.
     bool knowsScreen() const { return frontValid_; }
 
@@ -72,7 +72,7 @@ class FrameWriter {
 
     // What the terminal shows and where its cursor is are no longer known, as after something
     // else has written to it.
-    void forget();
+    void forgetScreen();
 
     // The terminal's bell, or a flash where it has none; empty where it has neither.
     std::string beepCode() const;

@@ -88,7 +88,7 @@ void PosixTerminal::send(const std::string& out) {
 
 // From a cleared terminal: the cells that are not a blank on black.
 void PosixTerminal::redrawAll() {
-    writer_.forget();
+    writer_.forgetScreen();
     noticeShown_ = false;
     const Screen screen = wanted_;
     present(screen);
@@ -100,7 +100,7 @@ void PosixTerminal::present(const Screen& screen) {
     session_.keepScreen(screen);
     if (session_.takeResumed()) {
         // Back from a stop: the terminal showed the shell meanwhile.
-        writer_.forget();
+        writer_.forgetScreen();
         noticeShown_ = false;
     }
     if (!fits()) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "console/cp437.hpp"
+#include "console/kept_screen.hpp"
 
 // How the last screen stays readable: the program draws on the terminal's alternate screen and
 // goes back to the normal screen when it ends, which throws the program's screen away. So the
@@ -110,35 +111,16 @@ std::size_t putUtf8(char32_t c, char* out) noexcept {
     return 3;
 }
 
-// A cell the user sees as blank: a blank glyph, or text in the colour of its background.
-bool looksBlank(const Cell& cell) noexcept {
-    return cell.glyph == ' ' || cell.glyph == 0 ||
-           cell.colours.foreground == cell.colours.background;
-}
-
-// The kept screen as text, each glyph as itself, rows up to the last one that shows anything,
-// trailing blanks left off. Called from the signal handlers too: no allocation, no stdio.
+// The kept screen as text (console/kept_screen.hpp). Called from the signal handlers too: no
+// allocation, no stdio.
 void printKeptScreen() noexcept {
-    int lastRow = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            if (!looksBlank(gKept.at(row, column))) lastRow = row;
-        }
-    }
     std::size_t length = 0;
-    for (int row = 1; row <= lastRow; ++row) {
-        int lastColumn = 0;
-        for (int column = 1; column <= kColumns; ++column) {
-            if (!looksBlank(gKept.at(row, column))) lastColumn = column;
-        }
-        for (int column = 1; column <= lastColumn; ++column) {
-            const Cell& cell = gKept.at(row, column);
-            const char32_t glyph = looksBlank(cell) ? U' ' : cp437::kGlyphs[cell.glyph];
-            length += putUtf8(glyph, gPrintBuffer + length);
-        }
-        gPrintBuffer[length++] = '\r';  // the terminal may still be without output translation
-        gPrintBuffer[length++] = '\n';
-    }
+    forEachKeptGlyph(
+        gKept, [&](char32_t glyph) { length += putUtf8(glyph, gPrintBuffer + length); },
+        [&] {
+            gPrintBuffer[length++] = '\r';  // the terminal may still be without output translation
+            gPrintBuffer[length++] = '\n';
+        });
     writeBounded(gPrintBuffer, length);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/cp437.hpp"
+#include "console/kept_screen.hpp"
 #include "console/screen.hpp"
 #include "console/win32/win32_terminal.hpp"
 
@@ -32,32 +33,13 @@ struct SavedConsole {
 
 SavedConsole saved;
 
-bool looksBlank(const Cell& cell) {
-    return cell.glyph == ' ' || cell.glyph == 0 ||
-           cell.colours.foreground == cell.colours.background;
-}
-
-// The kept screen as plain text on the user's screen.
+// The kept screen as plain text on the user's screen (console/kept_screen.hpp).
 void printKeptScreen() {
     AcquireSRWLockShared(&saved.keptLock);
     std::wstring text;
-    int lastRow = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            if (!looksBlank(saved.kept.at(row, column))) lastRow = row;
-        }
-    }
-    for (int row = 1; row <= lastRow; ++row) {
-        int lastColumn = 0;
-        for (int column = 1; column <= kColumns; ++column) {
-            if (!looksBlank(saved.kept.at(row, column))) lastColumn = column;
-        }
-        for (int column = 1; column <= lastColumn; ++column) {
-            const Cell& cell = saved.kept.at(row, column);
-            text += looksBlank(cell) ? L' ' : static_cast<wchar_t>(cp437::kGlyphs[cell.glyph]);
-        }
-        text += L"\r\n";
-    }
+    forEachKeptGlyph(
+        saved.kept, [&](char32_t glyph) { text += static_cast<wchar_t>(glyph); },
+        [&] { text += L"\r\n"; });
     ReleaseSRWLockShared(&saved.keptLock);
     DWORD written = 0;
     WriteConsoleW(saved.userScreen, text.data(), static_cast<DWORD>(text.size()), &written,

@@ -542,7 +542,7 @@ TEST_F(FrameWriterTest, AThousandFramesInARow) {
     }
 }
 
-// After forget() (another program wrote over the screen, or the terminal was resized) the
+// After forgetScreen() (another program wrote over the screen, or the terminal was resized) the
 // terminal is cleared and gets the whole screen.
 TEST_F(FrameWriterTest, AFrameAfterForgetOrAResize) {
     for (const TerminalKind& kind : terminalKinds()) {
@@ -553,7 +553,7 @@ TEST_F(FrameWriterTest, AFrameAfterForgetOrAResize) {
         vt.feed(writer.frame(menu()));
         // Another program's output over it.
         vt.feed("\x1b[5;5H\x1b[1;31;44mfremde Ausgabe\x1b[0m\x1b[25;1H\r\nshell$ ");
-        writer.forget();
+        writer.forgetScreen();
         EXPECT_FALSE(writer.knowsScreen()) << kind.name;
         const auto redraw = [&](const Screen& screen, const std::string& what) {
             vt.feed(writer.clearScreen());
@@ -565,7 +565,7 @@ TEST_F(FrameWriterTest, AFrameAfterForgetOrAResize) {
 
         // Too small: the notice; back at 80x25 the screen as a whole.
         vt.resize(20, 60);
-        writer.forget();
+        writer.forgetScreen();
         std::string longLine(70, 'x');
         const std::u32string notice[] = {U"Terminal zu klein", U"nötig: 80x25",
                                          std::u32string(longLine.begin(), longLine.end())};
@@ -579,7 +579,7 @@ TEST_F(FrameWriterTest, AFrameAfterForgetOrAResize) {
         EXPECT_EQ(vt.cursorColumn(), 1);
         EXPECT_FALSE(writer.knowsScreen()) << kind.name;
         vt.resize(kRows, kColumns);
-        writer.forget();
+        writer.forgetScreen();
         redraw(list(4), kind.name + ": after the resize");
     }
 }
