@@ -3,17 +3,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "app/program.hpp"
+#include "backups/backup_tool.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
+#include "savefolder/backup_guard.hpp"
 #include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vantor [--help | --version]\n";
+constexpr const char* kUsage =
+    "usage: vantor [--help | --version | --no-backup | --backups | --restore N [TIME] |\n"
+    "               --changes N [TIME] | --show N] [--json]\n";
 
 constexpr const char* kHelp =
     "usage: vantor [--help | --version]\n"
@@ -30,11 +38,13 @@ enum class Outcome { done, fatalError, notInGameFolder };
 
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-Outcome runInTerminal() {
+Outcome runInTerminal(bool backups) {
     vantor::PlatformTerminal platform;
     vantor::TextConsole console(platform.terminal());
     try {
+        vantor::BackupGuard guard;
         vantor::SaveFolder folder;
+        if (backups) folder.setWriteGuard(&guard);
         vantor::runProgram(console, folder);
         console.present();  // the screen as the program left it is the one that stays
         return Outcome::done;
@@ -52,18 +62,25 @@ Outcome runInTerminal() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
+        std::fputs(vantor::kBackupHelp, stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("vantor %s\n", VANTOR_VERSION);
         return 0;
     }
-    if (argc != 1) {
+    const auto tool =
+        vantor::parseToolArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (!tool.request) {
+        std::fprintf(stderr, "vantor: %s\n", tool.error.c_str());
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (tool.request->command != vantor::ToolRequest::Command::interactive) {
+        return vantor::runBackupTool(*tool.request, ".", std::cout, std::cerr, std::time(nullptr));
+    }
     try {
-        switch (runInTerminal()) {
+        switch (runInTerminal(!tool.request->noBackup)) {
             case Outcome::done:
                 return 0;
             case Outcome::fatalError:

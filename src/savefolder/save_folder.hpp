@@ -5,17 +5,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "savefolder/unique_fd.hpp"
+#include "savefolder/write_guard.hpp"
 
 namespace vantor {
 
 class SaveFolder {
-public:
+  public:
     using Where = std::source_location;
 
     // Opens the game folder; a folder that cannot be opened throws FatalError 76.
@@ -47,7 +50,9 @@ public:
 
     // All bytes at the position, overwriting or extending the file; the position advances.
     // A write that cannot be completed throws FatalError 61 (75 for a file opened for reading
-    // only) and leaves the file as it was before the call.
+    // only) and leaves the file as it was before the call. Before the first write into a
+    // savegame folder in this run the write guard is asked; when it refuses (WriteRefused),
+    // nothing is written.
     void writeBytes(std::string_view bytes, Where where = Where::current());
 
     // True when the latest readBytes since the latest seekTo returned fewer bytes than asked.
@@ -62,10 +67,14 @@ public:
     // True while the current folder is the game folder itself.
     bool inGameFolder() const { return folders_.size() == 1; }
 
+    // The guard asked before the first write into each savegame folder; none by default. The
+    // guard must outlive its use here.
+    void setWriteGuard(WriteGuard* guard) { guard_ = guard; }
+
     // The name of the current folder as found on disk (empty in the game folder).
     const std::string& folderName() const { return folderName_; }
 
-private:
+  private:
     struct OpenFile {
         UniqueFd fd;
         bool written = false;
@@ -81,6 +90,9 @@ private:
     OpenFile file_;
     std::int64_t position_ = 0;
     bool lastReadShort_ = false;
+    WriteGuard* guard_ = nullptr;
+    std::set<std::string> guarded_;                            // savegame folders asked for
+    std::map<std::string, std::vector<std::string>> created_;  // files created, by folder
 };
 
 }  // namespace vantor

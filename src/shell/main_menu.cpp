@@ -5,6 +5,7 @@
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "quickedits/quick_edits.hpp"
+#include "savefolder/write_guard.hpp"
 #include "shell/settings_dialogs.hpp"
 #include "shell/tables/reference_tables.hpp"
 #include "soldiers/soldier_editor.hpp"
@@ -56,29 +57,37 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
         for (bool handled = false; !handled;) {
             const std::string key = console.waitKey();
             handled = true;
-            if (keys::is(key, '7')) {
-                runStoreEditor(console, folder);
-            } else if (keys::is(key, '8')) {
-                runBaseEditor(console, folder);
-            } else if (keys::is(key, '6')) {
-                armourDialog(console, state.settings);
-            } else if (keys::is(key, '5')) {
-                shortenConstruction(console, folder);
-            } else if (keys::is(key, '4')) {
-                maxValueDialog(console, state.settings);
-            } else if (keys::is(key, keys::kEscape)) {
-                folder.changeFolder("..");
-                console.clearScreen();
-                return MenuExit::quit;
-            } else if (keys::is(key, '1')) {
-                setMoney(console, folder);
-            } else if (keys::is(key, '2')) {
-                runSoldierEditor(console, folder, state.settings, state.autoPassActive);
-            } else if (keys::is(key, '3')) {
-                folder.changeFolder("..");
-                return MenuExit::anotherSavegame;
-            } else {
-                handled = false;
+            try {
+                if (keys::is(key, '7')) {
+                    runStoreEditor(console, folder);
+                } else if (keys::is(key, '8')) {
+                    runBaseEditor(console, folder);
+                } else if (keys::is(key, '6')) {
+                    armourDialog(console, state.settings);
+                } else if (keys::is(key, '5')) {
+                    shortenConstruction(console, folder);
+                } else if (keys::is(key, '4')) {
+                    maxValueDialog(console, state.settings);
+                } else if (keys::is(key, keys::kEscape)) {
+                    folder.changeFolder("..");
+                    console.clearScreen();
+                    return MenuExit::quit;
+                } else if (keys::is(key, '1')) {
+                    setMoney(console, folder);
+                } else if (keys::is(key, '2')) {
+                    runSoldierEditor(console, folder, state.settings, state.autoPassActive);
+                } else if (keys::is(key, '3')) {
+                    folder.changeFolder("..");
+                    return MenuExit::anotherSavegame;
+                } else {
+                    handled = false;
+                }
+            } catch (const WriteRefused& refused) {
+                // No backup, no write: the feature ends, nothing was written, the program goes on.
+                folder.closeFiles();
+                drawMainMenu(console, slotText, state.settings);
+                console.printLineAt(23, 5, cp437::fromUtf8(refused.what()));
+                console.awaitSpace();
             }
         }
     }

@@ -1,0 +1,244 @@
+#include "backups/backup_tool.hpp"
+
+#include "backups/report_texts.hpp"
+#include "backups/savegame_report.hpp"
+#include "savefolder/backup_store.hpp"
+
+namespace vantor {
+
+const char* const kBackupHelp =
+    "  --backups            list the backups in VANTOR.BAK, per savegame: the time and the\n"
+    "                       files that differ from the savegame now\n"
+    "  --restore N [TIME]   put the newest (or the named) backup of GAME_N back, after a\n"
+    "                       backup of the state now\n"
+    "  --changes N [TIME]   what changed in GAME_N since the newest (or the named) backup\n"
+    "  --show N             everything of GAME_N: money, bases, stores, soldiers\n"
+    "  --json               --backups, --changes and --show as JSON\n"
+    "  --no-backup          edit without making a backup first\n";
+
+namespace {
+
+std::optional<int> slotNumber(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int slot = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        slot = slot * 10 + (c - '0');
+    }
+    if (slot < 1 || slot > 10) return std::nullopt;
+    return slot;
+}
+
+ParsedArguments failure(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
+
+std::string slotName(int slot) {
+    return "GAME_" + std::to_string(slot);
+}
+
+// The names of the files in which two states of a savegame differ.
+std::vector<std::string> differingFiles(const GameFiles& a, const GameFiles& b) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].present != b[i].present || a[i].bytes != b[i].bytes) {
+            names.emplace_back(kGameFileNames[i]);
+        }
+    }
+    return names;
+}
+
+int listAll(int game, bool json, std::ostream& out) {
+    const ReportTexts& t = reportTexts();
+    BackupStore store(game);
+    std::string text, data;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
+        if (backups.empty()) continue;
+        std::optional<GameFiles> now;
+        try {
+            std::string name;
+            const UniqueFd savegame = openSavegameFolder(game, slot, name);
+            now = readGameFiles(savegame.get());
+        } catch (const BackupRefused&) {
+            // No savegame to compare with: every file counts as different.
+        }
+        text += slotName(slot) + ":\n";
+        data += std::string(data.empty() ? "" : ",") +
+                "{\"savegame\":" + jsonString(slotName(slot)) + ",\"backups\":[";
+        for (std::size_t i = 0; i < backups.size(); ++i) {
+            const BackupEntry& backup = backups[i];
+            std::vector<std::string> differs;
+            bool complete = backup.complete;
+            if (complete) {
+                try {
+                    const GameFiles then = store.readBackup(slotName(slot), backup);
+                    differs = now ? differingFiles(then, *now)
+                                  : std::vector<std::string>(kGameFileNames.begin(),
+                                                             kGameFileNames.end());
+                } catch (const BackupRefused&) {
+                    complete = false;
+                }
+            }
+            text += "  " + backup.time + "  ";
+            if (!complete) {
+                text += std::string(t.incomplete);
+            } else if (differs.empty()) {
+                text += std::string(t.unchanged);
+            } else {
+                text += std::string(t.differs);
+                for (const std::string& name : differs) text += " " + name;
+            }
+            text += "\n";
+            data += std::string(i ? "," : "") + "{\"time\":" + jsonString(backup.time) +
+                    ",\"folder\":" + jsonString(backup.folder) +
+                    ",\"complete\":" + (complete ? "true" : "false") + ",\"differs\":[";
+            for (std::size_t d = 0; d < differs.size(); ++d) {
+                data += (d ? "," : "") + jsonString(differs[d]);
+            }
+            data += "]}";
+        }
+        data += "]}";
+    }
+    if (json) {
+        out << "{\"savegames\":[" << data << "]}\n";
+    } else {
+        out << (text.empty() ? std::string(t.noBackups) + "\n" : text);
+    }
+    return 0;
+}
+
+// The backup of `slot` that `time` names, or a refusal naming what is missing.
+BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time) {
+    const ReportTexts& t = reportTexts();
+    const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
+    if (backups.empty()) throw BackupRefused(std::string(t.noBackupOf) + " " + slotName(slot));
+    const std::optional<BackupEntry> found = findBackup(backups, time);
+    if (!found) {
+        throw BackupRefused(std::string(t.noSuchBackup) + " " + slotName(slot) + ": " + time);
+    }
+    return *found;
+}
+
+std::string changesJson(const std::string& slot, const BackupEntry& backup,
+                        const std::vector<Change>& changes) {
+    std::string out = "{\"savegame\":" + jsonString(slot) +
+                      ",\"backup\":" + jsonString(backup.time) + ",\"changes\":[";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        out += (i ? "," : "") + std::string("{\"subject\":") + jsonString(c.subject) +
+               ",\"field\":" + jsonString(c.field) + ",\"old\":" + jsonString(c.before) +
+               ",\"new\":" + jsonString(c.after) + ",\"text\":" + jsonString(c.line()) + "}";
+    }
+    return out + "]}\n";
+}
+
+int runOnSlot(const ToolRequest& request, int game, std::ostream& out, std::time_t now) {
+    const ReportTexts& t = reportTexts();
+    std::string name;
+    const UniqueFd savegame = openSavegameFolder(game, request.slot, name);
+    const std::string slot = slotName(request.slot);
+    BackupStore store(game);
+    switch (request.command) {
+        case ToolRequest::Command::show: {
+            const SavegameReport report = reportOf(readGameFiles(savegame.get()));
+            out << (request.json ? showJson(slot, report) : showText(slot, report));
+            return 0;
+        }
+        case ToolRequest::Command::changes: {
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const std::vector<Change> changes = changesBetween(
+                reportOf(store.readBackup(slot, backup)), reportOf(readGameFiles(savegame.get())));
+            if (request.json) {
+                out << changesJson(slot, backup, changes);
+            } else {
+                for (const Change& change : changes) out << change.line() << "\n";
+            }
+            return 0;
+        }
+        case ToolRequest::Command::restore: {
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const BackupEntry before = store.restore(savegame.get(), slot, backup, now);
+            out << slot << " " << t.restored << " " << backup.time << " (" << t.savedBefore << " "
+                << before.time << ")\n";
+            return 0;
+        }
+        case ToolRequest::Command::interactive:
+        case ToolRequest::Command::backups:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace
+
+ParsedArguments parseToolArguments(const std::vector<std::string_view>& arguments) {
+    ToolRequest request;
+    std::vector<std::string_view> words;
+    for (std::string_view argument : arguments) {
+        using Command = ToolRequest::Command;
+        Command command = Command::interactive;
+        if (argument == "--json") {
+            request.json = true;
+            continue;
+        }
+        if (argument == "--no-backup") {
+            request.noBackup = true;
+            continue;
+        }
+        if (argument == "--backups") command = Command::backups;
+        if (argument == "--restore") command = Command::restore;
+        if (argument == "--changes") command = Command::changes;
+        if (argument == "--show") command = Command::show;
+        if (command == Command::interactive) {
+            if (argument.starts_with("-") && !slotNumber(argument)) {
+                return failure("unknown option " + std::string(argument));
+            }
+            words.push_back(argument);
+            continue;
+        }
+        if (request.command != Command::interactive) return failure("one command at a time");
+        request.command = command;
+    }
+    using Command = ToolRequest::Command;
+    const bool takesSlot = request.command == Command::restore ||
+                           request.command == Command::changes || request.command == Command::show;
+    if (request.json &&
+        (request.command == Command::interactive || request.command == Command::restore)) {
+        return failure("--json goes with --backups, --changes or --show");
+    }
+    if (request.noBackup && request.command != Command::interactive) {
+        return failure("--no-backup goes with the interactive program only");
+    }
+    if (!takesSlot) {
+        if (!words.empty()) return failure("unexpected argument " + std::string(words.front()));
+        return {request, {}};
+    }
+    if (words.empty()) return failure("the savegame number 1 to 10 is missing");
+    const std::optional<int> slot = slotNumber(words.front());
+    if (!slot) return failure("not a savegame number 1 to 10: " + std::string(words.front()));
+    request.slot = *slot;
+    if (request.command == Command::show && words.size() > 1) {
+        return failure("unexpected argument " + std::string(words[1]));
+    }
+    if (words.size() > 3) return failure("unexpected argument " + std::string(words[3]));
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        request.time += (i > 1 ? " " : "") + std::string(words[i]);
+    }
+    return {request, {}};
+}
+
+int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
+                  std::ostream& out, std::ostream& err, std::time_t now) {
+    try {
+        const UniqueFd game = openGameFolder(gameFolder);
+        if (request.command == ToolRequest::Command::backups)
+            return listAll(game.get(), request.json, out);
+        return runOnSlot(request, game.get(), out, now);
+    } catch (const BackupRefused& refused) {
+        err << "vantor: " << refused.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace vantor
