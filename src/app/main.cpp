@@ -20,11 +20,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantor [--help | --version | --no-backup | --backups | --restore N [TIME] |\n"
-    "               --changes N [TIME] | --show N] [--json]\n";
+    "usage: vantor [--help | --version | --no-backup]\n"
+    "       vantor [--json] (--backups | --changes N [TIME] | --show N)\n"
+    "       vantor --restore N [TIME]\n";
 
 constexpr const char* kHelp =
-    "usage: vantor [--help | --version]\n"
+    "usage: vantor [--help | --version | --no-backup]\n"
+    "       vantor [--json] (--backups | --changes N [TIME] | --show N)\n"
+    "       vantor --restore N [TIME]\n"
     "\n"
     "Vantor edits the savegames of X-COM Terror from the Deep: money, construction times,\n"
     "base stores, base layouts and soldiers. Start it without arguments in the game's folder,\n"
@@ -72,8 +75,8 @@ int main(int argc, char** argv) {
     const auto tool =
         vantor::parseToolArguments(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!tool.request) {
-        std::fprintf(stderr, "vantor: %s\n", tool.error.c_str());
         std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "vantor: %s\n", tool.error.c_str());
         return 2;
     }
     if (tool.request->command != vantor::ToolRequest::Command::interactive) {

@@ -7,14 +7,12 @@
 namespace vantor {
 
 const char* const kBackupHelp =
-    "  --backups            list the backups in VANTOR.BAK, per savegame: the time and the\n"
-    "                       files that differ from the savegame now\n"
-    "  --restore N [TIME]   put the newest (or the named) backup of GAME_N back, after a\n"
-    "                       backup of the state now\n"
-    "  --changes N [TIME]   what changed in GAME_N since the newest (or the named) backup\n"
-    "  --show N             everything of GAME_N: money, bases, stores, soldiers\n"
-    "  --json               --backups, --changes and --show as JSON\n"
-    "  --no-backup          edit without making a backup first\n";
+    "  --backups           the backups in VANTOR.BAK: time, files that differ now\n"
+    "  --restore N [TIME]  put the newest (or the named) backup of GAME_N back\n"
+    "  --changes N [TIME]  what changed in GAME_N since the newest (or named) backup\n"
+    "  --show N            GAME_N whole: money, bases with layout and store, soldiers\n"
+    "  --json              --backups, --changes and --show as JSON\n"
+    "  --no-backup         no backup before the first change to a savegame\n";
 
 namespace {
 

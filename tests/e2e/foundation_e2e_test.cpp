@@ -226,9 +226,9 @@ TEST_F(FoundationE2e, CommandLineOptions) {
     };
     const Case cases[] = {
         {{"--version"}, 0, R"(vantor \d+\.\d+\.\d+)"},
-        {{"--help"}, 0, R"(usage: vantor \[--help \| --version\])"},
-        {{"--verbose"}, 2, R"(usage: vantor \[--help \| --version\])"},
-        {{"--help", "--version"}, 2, R"(usage: vantor \[--help \| --version\])"},
+        {{"--help"}, 0, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
+        {{"--verbose"}, 2, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
+        {{"--help", "--version"}, 2, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " ..." : ""));
