@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -9,7 +10,9 @@
 #include "app/program.hpp"
 #include "console/scripted_terminal.hpp"
 #include "console/text_console.hpp"
+#include "fuzz/backup_check.hpp"
 #include "fuzz/write_ranges.hpp"
+#include "savefolder/backup_guard.hpp"
 #include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/game_folder.hpp"
@@ -147,7 +150,9 @@ RunResult runFuzzCase(const FuzzCase& c) {
                 script.press(key);
             }
         }
+        BackupGuard guard([] { return std::time_t{1798106400}; });
         SaveFolder folder(game.path());
+        folder.setWriteGuard(&guard);
         FuzzTerminal terminal(script, folder, result.entered);
         TextConsole console(terminal);
         try {
@@ -163,8 +168,18 @@ RunResult runFuzzCase(const FuzzCase& c) {
         }
         terminal.note();
     }
-    const TreeSnapshot after = snapshotTree(game.path());
-    result.violations = writeViolations(before, after, result.entered);
+    TreeSnapshot after = snapshotTree(game.path());
+    const TreeSnapshot whole = after;
+    result.violations = takeNewBackups(before, after, result.entered);
+    for (std::string& line : writeViolations(before, after, result.entered)) {
+        result.violations.push_back(std::move(line));
+    }
+    for (const auto& [path, entry] : whole) {
+        // VANTOR.BAK/GAME_n/<date>/<time>: a backup made.
+        if (after.count(path) == 0 && std::count(path.begin(), path.end(), '/') == 3) {
+            result.backedUp.insert(path.substr(11, path.find('/', 11) - 11));
+        }
+    }
     for (const auto& [path, entry] : after) {
         const auto old = before.find(path);
         if (old == before.end() || old->second != entry) result.changed.push_back(path);
