@@ -14,6 +14,7 @@
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
 #include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "savefolder/fatal_report.hpp"
 #include "savefolder/save_folder.hpp"
 
@@ -47,7 +48,7 @@ Outcome runInTerminal(bool backups) {
     try {
         vantor::BackupGuard guard;
         vantor::SaveFolder folder;
-        if (backups) folder.setWriteGuard(&guard);
+        if (backups && vantor::kBackupsAvailable) folder.setWriteGuard(&guard);
         vantor::runProgram(console, folder);
         console.present();  // the screen as the program left it is the one that stays
         return Outcome::done;

@@ -1,5 +1,47 @@
 #include "savefolder/backup_store.hpp"
 
+#ifdef _WIN32
+
+namespace vantor {
+
+namespace {
+[[noreturn]] void unavailable() {
+    throw BackupRefused("Sicherungen gibt es unter Windows noch nicht");
+}
+}  // namespace
+
+UniqueFd openGameFolder(const std::filesystem::path&) {
+    unavailable();
+}
+UniqueFd openSavegameFolder(int, int, std::string&) {
+    unavailable();
+}
+GameFiles readGameFiles(int) {
+    unavailable();
+}
+bool gameFilesLocked(int) {
+    unavailable();
+}
+BackupEntry BackupStore::makeBackup(std::string_view, const GameFiles&, std::time_t) {
+    unavailable();
+}
+std::vector<BackupEntry> BackupStore::listBackups(std::string_view) const {
+    unavailable();
+}
+GameFiles BackupStore::readBackup(std::string_view, const BackupEntry&) const {
+    unavailable();
+}
+BackupEntry BackupStore::restore(int, std::string_view, const BackupEntry&, std::time_t) {
+    unavailable();
+}
+std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::string_view) {
+    unavailable();
+}
+
+}  // namespace vantor
+
+#else
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -512,3 +554,5 @@ std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>& backups,
 }
 
 }  // namespace vantor
+
+#endif  // _WIN32

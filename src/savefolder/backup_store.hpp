@@ -50,6 +50,15 @@ struct BackupEntry {
 
 inline constexpr int kKeptBackups = 20;
 
+// Backups need the POSIX calls relative to folder descriptors (mkdirat, renameat, unlinkat,
+// O_NOFOLLOW, open-file-description locks); the Windows build has none of them yet, and there
+// every operation below refuses.
+#ifdef _WIN32
+inline constexpr bool kBackupsAvailable = false;
+#else
+inline constexpr bool kBackupsAvailable = true;
+#endif
+
 // The game folder at `path`; refuses (BackupRefused) one that cannot be opened.
 UniqueFd openGameFolder(const std::filesystem::path& path);
 

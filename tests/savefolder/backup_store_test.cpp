@@ -43,6 +43,17 @@ struct Open {
           savegame(openSavegameFolder(game.get(), slot, name)) {}
 };
 
+// A game folder with one savegame written, and its backup store.
+struct Fixture {
+    GameFolder game;
+    Open open;
+    BackupStore store;
+    explicit Fixture(int slot) : open(game, slot), store(open.game.get()) {
+        writeSavegame(game, slot);
+    }
+    GameFiles files() const { return readGameFiles(open.savegame.get()); }
+};
+
 std::string refusal(const std::function<void()>& step) {
     try {
         step();
@@ -134,11 +145,10 @@ TEST(BackupStore, GameFilesThatAreLinksOrOddAreRefused) {
 }
 
 TEST(BackupStore, TheTwentyFirstBackupRemovesTheOldestVantorMadeAndNothingElse) {
-    GameFolder game;
-    writeSavegame(game, 4);
-    Open open(game, 4);
-    const GameFiles files = readGameFiles(open.savegame.get());
-    BackupStore store(open.game.get());
+    Fixture f(4);
+    const GameFolder& game = f.game;
+    BackupStore& store = f.store;
+    const GameFiles files = f.files();
     std::vector<BackupEntry> made;
     for (int i = 0; i < kKeptBackups; ++i)
         made.push_back(store.makeBackup("GAME_4", files, kNoon + i));
@@ -175,13 +185,11 @@ TEST(BackupStore, TheTwentyFirstBackupRemovesTheOldestVantorMadeAndNothingElse) 
 }
 
 TEST(BackupStore, APlayersFileInAnOldBackupKeepsItsFolder) {
-    GameFolder game;
-    writeSavegame(game, 4);
-    Open open(game, 4);
-    const GameFiles files = readGameFiles(open.savegame.get());
-    BackupStore store(open.game.get());
+    Fixture f(4);
+    BackupStore& store = f.store;
+    const GameFiles files = f.files();
     const BackupEntry oldest = store.makeBackup("GAME_4", files, kNoon);
-    const fs::path folder = game.path() / "VANTOR.BAK" / "GAME_4" / oldest.folder;
+    const fs::path folder = f.game.path() / "VANTOR.BAK" / "GAME_4" / oldest.folder;
     std::ofstream(folder / "MINE.TXT") << "keep";
     for (int i = 1; i <= kKeptBackups; ++i) (void)store.makeBackup("GAME_4", files, kNoon + i);
     EXPECT_EQ(store.listBackups("GAME_4").size(), static_cast<std::size_t>(kKeptBackups));
