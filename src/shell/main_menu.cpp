@@ -86,7 +86,7 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
                 // No backup, no write: the feature ends, nothing was written, the program goes on.
                 folder.closeFiles();
                 drawMainMenu(console, slotText, state.settings);
-                console.printLineAt(23, 5, cp437::fromUtf8(refused.what()));
+                console.printLineAt(23, 10, cp437::fromUtf8(refused.what()));
                 console.awaitSpace();
             }
         }

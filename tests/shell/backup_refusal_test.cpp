@@ -37,7 +37,7 @@ TEST(MainMenu, AnEditWithoutABackupIsRefusedWithAMessage) {
     h.keys.type("1");
     h.keys.type("x");  // only SPACE ends the message
     EXPECT_FALSE(g.run());
-    EXPECT_EQ(h.text(23, 5, 66),
+    EXPECT_EQ(h.text(23, 10, 66),
               "Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)");
     EXPECT_EQ(h.text(7, 5, 32), "(1) Geld auf 500,000,000 erhöhen");
     EXPECT_EQ(h.game.read(1, "LIGLOB.DAT"), money);
