@@ -286,7 +286,8 @@ std::optional<Manifest> readManifest(int folder) {
             if (entry.present) {
                 std::string original;
                 words >> entry.size >> entry.sum >> original;
-                if (!original.empty()) entry.name = original;
+                // Only the file's own name in another case: a restore writes under this name.
+                if (upper(original) == name) entry.name = original;
             }
         }
     }

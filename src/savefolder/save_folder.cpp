@@ -174,7 +174,7 @@ std::string SaveFolder::readBytes(std::size_t count, Where where) {
 
 void SaveFolder::writeBytes(std::string_view bytes, Where where) {
     requireOpen(where);
-    if (guard_ != nullptr && !inGameFolder() && !guarded_.contains(folderName_)) {
+    if (guard_ != nullptr && !bytes.empty() && !inGameFolder() && !guarded_.contains(folderName_)) {
         guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
                                  created_[folderName_]);
         guarded_.insert(folderName_);

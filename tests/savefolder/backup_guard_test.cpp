@@ -72,6 +72,12 @@ TEST(BackupGuard, OneBackupPerSavegameBeforeItsFirstWriteAndOnlyThen) {
              f.closeFiles();
          },
          {{1, 0}, {2, 0}}},
+        {"a write of no bytes",
+         [](SaveFolder& f) {
+             f.changeFolder("GAME_1");
+             writeAt(f, "LIGLOB.DAT", 0, "");
+         },
+         {{1, 0}, {2, 0}}},
         {"one write",
          [](SaveFolder& f) {
              f.changeFolder("GAME_1");

@@ -310,6 +310,23 @@ TEST(BackupStore, RestoreGivesBackTheExactBytesAndRemovesAFileThatWasMissing) {
     EXPECT_EQ(store.listBackups("GAME_6").size(), 3u);
 }
 
+TEST(BackupStore, ANameInTheManifestNeverLeadsOutOfTheSavegame) {
+    Fixture f(1);
+    const BackupEntry backup = f.store.makeBackup("GAME_1", f.files(), kNoon);
+    const fs::path manifest =
+        f.game.path() / "VANTOR.BAK" / "GAME_1" / backup.folder / "VANTOR.TXT";
+    std::string text = test::fileTree(manifest.parent_path()).at("VANTOR.TXT");
+    const auto line = text.find("file LIGLOB.DAT");
+    const auto end = text.find('\n', line);
+    text.replace(text.rfind(' ', end) + 1, end - text.rfind(' ', end) - 1, "../OUT.DAT");
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+    fs::remove(f.game.slotPath(1) / "LIGLOB.DAT");
+
+    (void)f.store.restore(f.open.savegame.get(), "GAME_1", backup, kNoon + 1);
+    EXPECT_EQ(f.game.read(1, "LIGLOB.DAT"), test::moneyBytes(1000));
+    EXPECT_FALSE(fs::exists(f.game.path() / "OUT.DAT"));
+}
+
 TEST(BackupStore, RestoreRefusesAndChangesNothing) {
     struct Case {
         const char* name;
