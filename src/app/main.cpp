@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (tool.request->command != vantor::ToolRequest::Command::interactive) {
-        return vantor::runBackupTool(*tool.request, ".", std::cout, std::cerr, std::time(nullptr));
+        std::string out, err;
+        const int status = vantor::runBackupTool(*tool.request, ".", out, err, std::time(nullptr));
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fwrite(err.data(), 1, err.size(), stderr);
+        return status;
     }
     try {
         switch (runInTerminal(!tool.request->noBackup)) {

@@ -46,7 +46,7 @@ std::vector<std::string> differingFiles(const GameFiles& a, const GameFiles& b) 
     return names;
 }
 
-int listAll(int game, bool json, std::ostream& out) {
+int listAll(int game, bool json, std::string& out) {
     const ReportTexts& t = reportTexts();
     BackupStore store(game);
     std::string text, data;
@@ -99,9 +99,9 @@ int listAll(int game, bool json, std::ostream& out) {
         data += "]}";
     }
     if (json) {
-        out << "{\"savegames\":[" << data << "]}\n";
+        out += "{\"savegames\":[" + data + "]}\n";
     } else {
-        out << (text.empty() ? std::string(t.noBackups) + "\n" : text);
+        out += text.empty() ? std::string(t.noBackups) + "\n" : text;
     }
     return 0;
 }
@@ -131,7 +131,7 @@ std::string changesJson(const std::string& slot, const BackupEntry& backup,
     return out + "]}\n";
 }
 
-int runOnSlot(const ToolRequest& request, int game, std::ostream& out, std::time_t now) {
+int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now) {
     const ReportTexts& t = reportTexts();
     std::string name;
     const UniqueFd savegame = openSavegameFolder(game, request.slot, name);
@@ -140,7 +140,7 @@ int runOnSlot(const ToolRequest& request, int game, std::ostream& out, std::time
     switch (request.command) {
         case ToolRequest::Command::show: {
             const SavegameReport report = reportOf(readGameFiles(savegame.get()));
-            out << (request.json ? showJson(slot, report) : showText(slot, report));
+            out += request.json ? showJson(slot, report) : showText(slot, report);
             return 0;
         }
         case ToolRequest::Command::changes: {
@@ -148,17 +148,17 @@ int runOnSlot(const ToolRequest& request, int game, std::ostream& out, std::time
             const std::vector<Change> changes = changesBetween(
                 reportOf(store.readBackup(slot, backup)), reportOf(readGameFiles(savegame.get())));
             if (request.json) {
-                out << changesJson(slot, backup, changes);
+                out += changesJson(slot, backup, changes);
             } else {
-                for (const Change& change : changes) out << change.line() << "\n";
+                for (const Change& change : changes) out += change.line() + "\n";
             }
             return 0;
         }
         case ToolRequest::Command::restore: {
             const BackupEntry backup = chosenBackup(store, request.slot, request.time);
             const BackupEntry before = store.restore(savegame.get(), slot, backup, now);
-            out << slot << " " << t.restored << " " << backup.time << " (" << t.savedBefore << " "
-                << before.time << ")\n";
+            out += slot + " " + std::string(t.restored) + " " + backup.time + " (" +
+                   std::string(t.savedBefore) + " " + before.time + ")\n";
             return 0;
         }
         case ToolRequest::Command::interactive:
@@ -227,14 +227,14 @@ ParsedArguments parseToolArguments(const std::vector<std::string_view>& argument
 }
 
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
-                  std::ostream& out, std::ostream& err, std::time_t now) {
+                  std::string& out, std::string& err, std::time_t now) {
     try {
         const UniqueFd game = openGameFolder(gameFolder);
         if (request.command == ToolRequest::Command::backups)
             return listAll(game.get(), request.json, out);
         return runOnSlot(request, game.get(), out, now);
     } catch (const BackupRefused& refused) {
-        err << "vantor: " << refused.what() << "\n";
+        err += "vantor: " + std::string(refused.what()) + "\n";
         return 1;
     }
 }

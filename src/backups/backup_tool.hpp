@@ -6,7 +6,6 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +32,9 @@ struct ParsedArguments {
 ParsedArguments parseToolArguments(const std::vector<std::string_view>& arguments);
 
 // Runs a command other than `interactive` on the game folder `gameFolder`; `now` stamps the
-// backup that a restore makes first.
+// backup that a restore makes first. What it prints goes to `out`, a refusal to `err`.
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
-                  std::ostream& out, std::ostream& err, std::time_t now);
+                  std::string& out, std::string& err, std::time_t now);
 
 // The lines of --help that describe these options.
 extern const char* const kBackupHelp;

@@ -52,7 +52,6 @@ std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::stri
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "savefolder/unique_fd.hpp"
 
@@ -233,20 +232,30 @@ struct Manifest {
 
 std::string manifestText(const GameFiles& files, const std::string& time, std::string_view slot,
                          bool complete) {
-    std::ostringstream out;
-    out << kSignature << "\n"
-        << "time " << time << "\n"
-        << "savegame " << slot << "\n"
-        << "state " << (complete ? "complete" : "incomplete") << "\n";
+    std::string out = std::string(kSignature) + "\n" + "time " + time + "\n" + "savegame " +
+                      std::string(slot) + "\n" + "state " + (complete ? "complete" : "incomplete") +
+                      "\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name(kGameFileNames[i]);
         if (files[i].present) {
-            out << "file " << kGameFileNames[i] << " " << files[i].bytes.size() << " "
-                << checksum(files[i].bytes) << " " << files[i].name << "\n";
+            out += "file " + name + " " + std::to_string(files[i].bytes.size()) + " " +
+                   checksum(files[i].bytes) + " " + files[i].name + "\n";
         } else {
-            out << "missing " << kGameFileNames[i] << "\n";
+            out += "missing " + name + "\n";
         }
     }
-    return out.str();
+    return out;
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string> wordsOf(std::string_view line) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at) words.emplace_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
 }
 
 // The manifest of the backup folder `folder`; nothing when it holds none that Vantor wrote.
@@ -258,36 +267,39 @@ std::optional<Manifest> readManifest(int folder) {
         !readAll(file.get(), text)) {
         return std::nullopt;
     }
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kSignature) return std::nullopt;
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(std::string_view(text).substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.empty() || lines.front() != kSignature) return std::nullopt;
     Manifest manifest;
     std::array<bool, kGameFileNames.size()> listed{};
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "time") {
-            std::getline(words >> std::ws, manifest.time);
-        } else if (key == "state") {
-            std::string state;
-            words >> state;
-            manifest.complete = state == "complete";
-        } else if (key == "file" || key == "missing") {
-            std::string name;
-            words >> name;
-            const auto at = std::find(kGameFileNames.begin(), kGameFileNames.end(), name);
+    for (std::string_view line : lines) {
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.empty()) continue;
+        const std::string& key = words[0];
+        if (key == "time" && line.size() > 5) {
+            manifest.time = std::string(line.substr(5));
+        } else if (key == "state" && words.size() == 2) {
+            manifest.complete = words[1] == "complete";
+        } else if ((key == "file" && words.size() == 5) ||
+                   (key == "missing" && words.size() == 2)) {
+            const auto at = std::find(kGameFileNames.begin(), kGameFileNames.end(), words[1]);
             if (at == kGameFileNames.end()) continue;
             const auto i = static_cast<std::size_t>(at - kGameFileNames.begin());
             Manifest::Entry& entry = manifest.files[i];
             listed[i] = true;
             entry.present = key == "file";
-            entry.name = name;
+            entry.name = words[1];
             if (entry.present) {
-                std::string original;
-                words >> entry.size >> entry.sum >> original;
+                const std::string& size = words[2];
+                if (!allDigits(size) || size.size() > 18) continue;
+                entry.size = static_cast<std::size_t>(std::stoull(size));
+                entry.sum = words[3];
                 // Only the file's own name in another case: a restore writes under this name.
-                if (upper(original) == name) entry.name = original;
+                if (upper(words[4]) == words[1]) entry.name = words[4];
             }
         }
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "savefolder/backup_store.hpp"
 #include "support/game_folder.hpp"
@@ -74,14 +73,12 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun run(const fs::path& game, std::vector<std::string_view> arguments, std::time_t now = kNoon) {
+ToolRun run(const fs::path& game, std::vector<std::string_view> arguments,
+            std::time_t now = kNoon) {
     const ParsedArguments parsed = parseToolArguments(arguments);
     EXPECT_TRUE(parsed.request) << parsed.error;
-    std::ostringstream out, err;
     ToolRun result;
-    result.status = runBackupTool(*parsed.request, game, out, err, now);
-    result.out = out.str();
-    result.err = err.str();
+    result.status = runBackupTool(*parsed.request, game, result.out, result.err, now);
     return result;
 }
 
