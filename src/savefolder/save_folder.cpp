@@ -17,9 +17,7 @@ namespace {
     throw FatalError(code, static_cast<int>(where.line()), what + ": " + std::strerror(errno));
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -75,8 +73,7 @@ std::string SaveFolder::findEntry(std::string_view name) const {
 void SaveFolder::changeFolder(std::string_view name, Where where) {
     errno = ENOENT;
     if (name == "..") {
-        if (inGameFolder())
-            fail(FatalError::kPathNotFound, where, "no folder above the game folder");
+        if (inGameFolder()) fail(FatalError::kPathNotFound, where, "no folder above the game folder");
         folders_.pop_back();
         folderName_.clear();
         return;
@@ -112,8 +109,8 @@ void SaveFolder::openSaveFile(std::string_view name, Where where) {
     bool created = false;
     if (entry.empty()) {
         entry = std::string(name);
-        file_.fd.reset(
-            ::openat(currentFolder(), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666));
+        file_.fd.reset(::openat(currentFolder(), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags,
+                                0666));
         created = static_cast<bool>(file_.fd);
     }
     for (int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
@@ -191,8 +188,9 @@ void SaveFolder::writeBytes(std::string_view bytes, Where where) {
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(file_.fd.get(), bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(position_ + static_cast<std::int64_t>(done)));
+        const ssize_t n =
+            ::pwrite(file_.fd.get(), bytes.data() + done, bytes.size() - done,
+                     static_cast<off_t>(position_ + static_cast<std::int64_t>(done)));
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             const int code = errno == EBADF ? FatalError::kAccess : FatalError::kDiskFull;
@@ -222,8 +220,8 @@ void SaveFolder::closeFiles(Where where) {
     if (!file_.fd) return;
     const bool mustSync = file_.written || file_.created;
     if (mustSync && ::fsync(file_.fd.get()) != 0 && errno != EINVAL) {
-        const int code =
-            errno == ENOSPC || errno == EDQUOT ? FatalError::kDiskFull : FatalError::kDeviceError;
+        const int code = errno == ENOSPC || errno == EDQUOT ? FatalError::kDiskFull
+                                                            : FatalError::kDeviceError;
         file_.fd.reset();
         fail(code, where, "cannot make the file durable");
     }
