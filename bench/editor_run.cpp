@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "screens.hpp"
 
@@ -11,13 +12,20 @@ using namespace std::chrono_literals;
 
 namespace {
 long gUnknownSequences = 0;
+std::set<std::string> gUnknownNames;
 }  // namespace
 
 long unknownSequences() {
     return gUnknownSequences;
 }
 
-std::string screenDump(const VtScreen& s) {
+std::string unknownSequenceNames() {
+    std::string names;
+    for (const std::string& name : gUnknownNames) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+std::string screenDump(const EmulatedTerminal& s) {
     std::string out;
     for (int r = 1; r <= s.rows(); ++r) out += "    |" + s.rowText(r) + "\n";
     return out;
@@ -39,9 +47,9 @@ std::string printable(std::string_view bytes) {
     return out;
 }
 
-std::uint64_t fullRepaintBytes(const VtScreen& screen) {
+std::uint64_t fullRepaintBytes(const EmulatedTerminal& screen) {
     std::uint64_t bytes = 3;  // ESC [ H
-    std::optional<VtCell> pen;
+    std::optional<TerminalCell> pen;
     const auto colourBytes = [](int colour, bool background) -> std::uint64_t {
         if (colour < 0) return 5;                    // ESC [ 3 9 m
         if (colour < 8) return 5;                    // ESC [ 3 n m
@@ -50,7 +58,7 @@ std::uint64_t fullRepaintBytes(const VtScreen& screen) {
     };
     for (int r = 1; r <= screen.rows(); ++r) {
         for (int c = 1; c <= screen.columns(); ++c) {
-            const VtCell& cell = screen.at(r, c);
+            const TerminalCell cell = screen.at(r, c);
             if (!pen || pen->foreground != cell.foreground || pen->background != cell.background ||
                 pen->attributes != cell.attributes) {
                 if (!pen || pen->attributes != cell.attributes) {
@@ -74,11 +82,13 @@ EditorRun::EditorRun(const Options& options, const std::filesystem::path& game)
 
 EditorRun::~EditorRun() {
     gUnknownSequences += session_.screen().unknownSequences();
+    gUnknownNames.insert(session_.screen().unknownNames().begin(),
+                         session_.screen().unknownNames().end());
 }
 
 KeyCost EditorRun::key(std::string_view key, const ScreenTest& after, const std::string& name) {
     settle();
-    const VtScreen before = screen();
+    const TerminalPicture before = screen().picture();
     const std::uint64_t bytesBefore = session_.totalBytes();
     session_.send(key);
     expect(after, name);
@@ -87,8 +97,8 @@ KeyCost EditorRun::key(std::string_view key, const ScreenTest& after, const std:
         std::fprintf(stderr, "  %s: %s\n", name.c_str(),
                      printable(std::string_view(session_.output()).substr(bytesBefore)).c_str());
     }
-    return {session_.totalBytes() - bytesBefore, VtScreen::changedCells(before, screen()),
-            fullRepaintBytes(screen())};
+    return {session_.totalBytes() - bytesBefore,
+            EmulatedTerminal::changedCells(before, screen().picture()), fullRepaintBytes(screen())};
 }
 
 }  // namespace vantor::bench

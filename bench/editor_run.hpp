@@ -12,11 +12,12 @@
 #include <string_view>
 
 #include "pty_session.hpp"
-#include "vt_screen.hpp"
+#include "support/vterm/emulated_terminal.hpp"
 
 namespace vantor::bench {
 
-// The keys as an xterm sends them once curses has switched the cursor keys to application mode.
+// The keys as an xterm sends them once the program has switched the cursor keys to application
+// mode.
 namespace keys {
 inline constexpr char kUp[] = "\x1bOA";
 inline constexpr char kDown[] = "\x1bOB";
@@ -36,7 +37,7 @@ struct Options {
 };
 
 // A test of the screen: true once it shows what a step waits for.
-using ScreenTest = std::function<bool(const VtScreen&)>;
+using ScreenTest = std::function<bool(const EmulatedTerminal&)>;
 
 // A screen that was not reached: which one, and what the terminal showed instead.
 struct NotReached : std::runtime_error {
@@ -44,7 +45,7 @@ struct NotReached : std::runtime_error {
 };
 
 // The terminal as text, one row a line, for a report of a screen that did not come.
-std::string screenDump(const VtScreen& s);
+std::string screenDump(const EmulatedTerminal& s);
 
 // Terminal output with its control bytes made visible: \e for ESC, ^G for BEL.
 std::string printable(std::string_view bytes);
@@ -61,11 +62,13 @@ struct KeyCost {
 // home, then every cell's glyph in UTF-8, row after row (the terminal wraps by itself), with
 // one SGR sequence in the terminal's own setaf/setab form wherever the colours or attributes
 // change from the cell before.
-std::uint64_t fullRepaintBytes(const VtScreen& screen);
+std::uint64_t fullRepaintBytes(const EmulatedTerminal& screen);
 
 // Sequences the terminal emulator did not know, over all runs so far: when this is not 0, a
 // screen test or a count of changed cells may rest on a misread screen.
 long unknownSequences();
+// Their kinds, as "CSI 22;0;0t, ...".
+std::string unknownSequenceNames();
 
 class EditorRun {
   public:
@@ -77,7 +80,7 @@ class EditorRun {
 
     PtySession& session() { return session_; }
     const Options& options() const { return options_; }
-    const VtScreen& screen() const { return session_.screen(); }
+    const EmulatedTerminal& screen() const { return session_.screen(); }
 
     // Waits for a screen; throws NotReached when it does not come.
     void expect(const ScreenTest& test, const std::string& name,

@@ -17,8 +17,8 @@ namespace vantor::bench {
 namespace {
 
 constexpr double kRefreshSeconds = 1.0 / 60;  // one refresh of a 60 Hz display
-// Output with less silence than this between two writes belongs to one frame: curses sends a
-// frame in several writes microseconds apart, and frames come at most once per refresh.
+// Output with less silence than this between two writes belongs to one frame: a frame may go
+// out in several writes microseconds apart, and frames come at most once per refresh.
 constexpr auto kFrameGap = 4ms;
 
 // ---- idle CPU ---------------------------------------------------------------------------
@@ -162,13 +162,13 @@ void measureSelectionAndMenu(Report& report, const Options& options, const fs::p
     for (int i = 0; i < 3; ++i) {
         run.go("6", screens::armourPrompt, "the armour dialog");
         run.go(
-            "3", [](const VtScreen& s) { return s.contains("(0-3):3"); }, "the typed 3");
+            "3", [](const EmulatedTerminal& s) { return s.contains("(0-3):3"); }, "the typed 3");
         redraw.add(run.key(keys::kEnter, screens::mainMenuAlone, "the main menu after the dialog"));
     }
     addKeyRow(report, "output, main menu after a dialog", redraw, "<= full repaint",
               static_cast<double>(redraw.repaint()), false);
     run.go(
-        keys::kEscape, [](const VtScreen&) { return true; }, "the end");
+        keys::kEscape, [](const EmulatedTerminal&) { return true; }, "the end");
     run.session().waitExit();
 }
 
@@ -196,7 +196,7 @@ void measureStoreEditor(Report& report, const Options& options, const fs::path& 
     PtySession& s = run.session();
     run.settle();
     s.resize(25, 79);
-    run.expect([](const VtScreen& v) { return v.contains("Terminal zu klein"); },
+    run.expect([](const EmulatedTerminal& v) { return v.contains("Terminal zu klein"); },
                "the notice of a small terminal");
     run.settle();
     const std::uint64_t bytesBefore = s.totalBytes();
@@ -269,7 +269,7 @@ void measureSoldierEditor(Report& report, const Options& options, const fs::path
     const std::uint64_t bytesBefore = s.totalBytes();
     const double cpuBefore = s.cpuSeconds();
     const Clock::time_point keyAt = s.send("Y");
-    const auto passOver = [&](const VtScreen& v) {
+    const auto passOver = [&](const EmulatedTerminal& v) {
         return v.bells() > bellsBefore && screens::soldier(kSoldierCount)(v) &&
                v.textAt(8, 28, "160") && v.textAt(14, 28, "160");
     };
@@ -298,22 +298,23 @@ void measureSoldierEditor(Report& report, const Options& options, const fs::path
 
 // A session that opens every screen once; its peak resident set size.
 void measureMemory(Report& report, const Options& options, const fs::path& game) {
-    const auto trivialReady = [](const VtScreen& s) { return s.contains("Zeile 25"); };
+    const auto trivialReady = [](const EmulatedTerminal& s) { return s.contains("Zeile 25"); };
     const long trivialKiB =
         startAndStop({options.trivial.string()}, game, trivialReady, "0\r").maxRssKiB;
     EditorRun run(options, game);
     std::vector<std::string> skipped;
     run.go("1\r", screens::mainMenu, "the main menu");
     run.go(
-        "1", [](const VtScreen& s) { return s.contains("Das Geld wurde auf $500,000,000"); },
+        "1",
+        [](const EmulatedTerminal& s) { return s.contains("Das Geld wurde auf $500,000,000"); },
         "the money message");
     run.go(keys::kSpace, screens::mainMenuAlone, "the main menu");
     run.go(
-        "5", [](const VtScreen& s) { return s.contains("Die Bauzeiten sind nun"); },
+        "5", [](const EmulatedTerminal& s) { return s.contains("Die Bauzeiten sind nun"); },
         "the construction message");
     run.go(keys::kSpace, screens::mainMenuAlone, "the main menu");
     run.go(
-        "4", [](const VtScreen& s) { return s.contains("Neuen max. Wert eingeben"); },
+        "4", [](const EmulatedTerminal& s) { return s.contains("Neuen max. Wert eingeben"); },
         "the maximum-value dialog");
     run.go("150\r", screens::mainMenuAlone, "the main menu");
     run.go("6", screens::armourPrompt, "the armour dialog");
@@ -321,13 +322,15 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
     try {
         run.go("7", screens::storeBaseChoice, "the store editor");
         run.go(
-            "2\r", [](const VtScreen& s) { return s.contains("Lager der Basis: Korallenbank"); },
+            "2\r",
+            [](const EmulatedTerminal& s) { return s.contains("Lager der Basis: Korallenbank"); },
             "the store list");
         for (int i = 0; i < 40; ++i) run.session().send(keys::kDown);
         run.go(std::string(keys::kRight) + keys::kRight + "5", screens::storeSelected(41),
                "the store list");
         run.go(
-            "S", [](const VtScreen& s) { return s.contains("Lagerdaten sind nun gespeichert"); },
+            "S",
+            [](const EmulatedTerminal& s) { return s.contains("Lagerdaten sind nun gespeichert"); },
             "the save message");
         run.go(keys::kSpace, screens::storeSelected(41), "the store list");
         run.go(keys::kEscape, screens::mainMenu, "the main menu");
@@ -354,10 +357,13 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
         run.go("2", screens::soldier(1), "the soldier screen");
         run.go(keys::kRight, screens::soldier(2), "the next soldier");
         run.go(
-            "Z", [](const VtScreen& s) { return screens::soldier(2)(s) && s.textAt(8, 28, "150"); },
+            "Z",
+            [](const EmulatedTerminal& s) {
+                return screens::soldier(2)(s) && s.textAt(8, 28, "150");
+            },
             "the soldier after Z");
         run.go(
-            "Y", [&](const VtScreen& s) { return screens::soldier(kSoldierCount)(s); },
+            "Y", [&](const EmulatedTerminal& s) { return screens::soldier(kSoldierCount)(s); },
             "the end of the automatic pass");
         run.settle();
         run.go(keys::kEscape, screens::mainMenu, "the main menu");
@@ -367,7 +373,10 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
     }
     run.go("3", screens::selection, "the selection screen");
     run.go(
-        "2\r", [](const VtScreen& s) { return s.textAt(3, 5, "Du hast Savedgame Nr.: 2 gewählt"); },
+        "2\r",
+        [](const EmulatedTerminal& s) {
+            return s.textAt(3, 5, "Du hast Savedgame Nr.: 2 gewählt");
+        },
         "the main menu of savegame 2");
     run.settle();
     run.session().send(keys::kEscape);
@@ -384,7 +393,7 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
 }
 
 void measureStartUp(Report& report, const Options& options, const fs::path& game) {
-    const auto trivialReady = [](const VtScreen& s) { return s.contains("Zeile 25"); };
+    const auto trivialReady = [](const EmulatedTerminal& s) { return s.contains("Zeile 25"); };
     std::vector<double> start, stop, trivialStart, trivialStop;
     for (int i = 0; i < options.runs; ++i) {
         // In turns, so that a slow moment of the machine falls on both alike.

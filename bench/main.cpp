@@ -88,8 +88,10 @@ int run(int argc, char** argv) {
     report.note(
         "terminal: xterm-256color, 80x25, driven through a pseudo-terminal; idle CPU over " +
         std::to_string(options.idleSeconds) + " s per screen");
-    report.note("terminal emulator: " + std::to_string(unknownSequences()) +
-                " escape sequences not understood");
+    const std::string unknown = unknownSequenceNames();
+    report.note("terminal emulator (libvterm): " + std::to_string(unknownSequences()) +
+                " control codes and sequences not understood" +
+                (unknown.empty() ? std::string() : " (" + unknown + ")"));
     std::fputs(report.text().c_str(), stdout);
     return 0;  // a goal that is missed shows in the table; only a failed run is an error
 }

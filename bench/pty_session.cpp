@@ -121,7 +121,7 @@ void PtySession::pump(std::chrono::milliseconds timeout) {
     }
 }
 
-bool PtySession::waitFor(const std::function<bool(const VtScreen&)>& done,
+bool PtySession::waitFor(const std::function<bool(const EmulatedTerminal&)>& done,
                          std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     while (!done(screen_)) {

@@ -1,8 +1,8 @@
 #pragma once
 // PtySession: one program run on a pseudo-terminal of its own, as a user's terminal would run
-// it. The session sends keys, reads every byte the program writes (timed, counted and fed to a
-// VtScreen), reads the program's processor time from /proc while it runs, and its resource
-// usage when it ends.
+// it. The session sends keys, reads every byte the program writes (timed, counted and fed to an
+// emulated terminal), reads the program's processor time from /proc while it runs, and its
+// resource usage when it ends.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -16,10 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "vt_screen.hpp"
+#include "support/vterm/emulated_terminal.hpp"
 
 namespace vantor::bench {
 
+using test::EmulatedTerminal;
+using test::TerminalCell;
+using test::TerminalPicture;
 using Clock = std::chrono::steady_clock;
 
 // One read of the terminal's output: when it arrived and how many bytes it held.
@@ -45,7 +48,7 @@ class PtySession {
 
     // Reads output until `done` accepts the screen; false when `timeout` passes first or the
     // program ends.
-    bool waitFor(const std::function<bool(const VtScreen&)>& done,
+    bool waitFor(const std::function<bool(const EmulatedTerminal&)>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads output until nothing has come for `quiet`, at most for `timeout`.
     void waitQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
@@ -65,7 +68,7 @@ class PtySession {
     // The number of times the program has gone to sleep voluntarily: each wait for input.
     long voluntarySwitches() const;
 
-    const VtScreen& screen() const { return screen_; }
+    const EmulatedTerminal& screen() const { return screen_; }
     std::uint64_t totalBytes() const { return totalBytes_; }
     // Every byte the program has written so far.
     const std::string& output() const { return output_; }
@@ -88,7 +91,7 @@ class PtySession {
     bool exited_ = false;
     int status_ = 0;
     rusage usage_{};
-    VtScreen screen_;
+    EmulatedTerminal screen_;
     std::uint64_t totalBytes_ = 0;
     std::string output_;
     std::vector<OutputChunk> chunks_;

@@ -6,18 +6,18 @@
 
 namespace vantor::bench::screens {
 
-bool selection(const VtScreen& s);
-bool mainMenu(const VtScreen& s);
-bool mainMenuAlone(const VtScreen& s);
-bool armourPrompt(const VtScreen& s);
-bool storeBaseChoice(const VtScreen& s);
-bool storeScreen(const VtScreen& s);
+bool selection(const EmulatedTerminal& s);
+bool mainMenu(const EmulatedTerminal& s);
+bool mainMenuAlone(const EmulatedTerminal& s);
+bool armourPrompt(const EmulatedTerminal& s);
+bool storeBaseChoice(const EmulatedTerminal& s);
+bool storeScreen(const EmulatedTerminal& s);
 ScreenTest storeSelected(int item);
-bool baseList(const VtScreen& s);
-bool baseCommandMode(const VtScreen& s);
-bool facilityQuestion(const VtScreen& s);
+bool baseList(const EmulatedTerminal& s);
+bool baseCommandMode(const EmulatedTerminal& s);
+bool facilityQuestion(const EmulatedTerminal& s);
 ScreenTest editCursorOn(int cell);
-bool exitReminder(const VtScreen& s);
+bool exitReminder(const EmulatedTerminal& s);
 ScreenTest soldier(int n);
 
 }  // namespace vantor::bench::screens

@@ -23,3 +23,12 @@ target_link_libraries(e2e_tests PRIVATE vantor_testsupport GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE VANTOR_BINARY="$<TARGET_FILE:vantor>")
 add_dependencies(e2e_tests vantor)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120 LABELS e2e)
+
+# The POSIX terminal backend: what it writes, read back by a terminal emulator.
+include(${PROJECT_SOURCE_DIR}/cmake/emulated-terminal.cmake)
+file(GLOB curses_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/curses/*.cpp)
+if(curses_test_sources)
+    add_executable(curses_tests ${curses_test_sources})
+    target_link_libraries(curses_tests PRIVATE vantor_curses vantor_vterm GTest::gtest_main)
+    gtest_discover_tests(curses_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
+endif()

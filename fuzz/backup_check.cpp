@@ -1,6 +1,8 @@
 #include "fuzz/backup_check.hpp"
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace vantor::fuzz {
 
@@ -26,20 +28,32 @@ std::vector<std::string> split(const std::string& path) {
 }
 
 // The entry of `tree` in `folder` whose name is `name` in any case; nothing when none.
-const TreeEntry* inAnyCase(const TreeSnapshot& tree, const std::string& folder,
-                           const std::string& name) {
+const std::pair<const std::string, TreeEntry>* inAnyCase(const TreeSnapshot& tree,
+                                                         const std::string& folder,
+                                                         const std::string& name) {
     for (auto it = tree.lower_bound(folder + "/"); it != tree.end(); ++it) {
         if (!it->first.starts_with(folder + "/")) break;
         const std::string rest = it->first.substr(folder.size() + 1);
-        if (rest.find('/') == std::string::npos && upper(rest) == upper(name)) return &it->second;
+        if (rest.find('/') == std::string::npos && upper(rest) == upper(name)) return &*it;
     }
     return nullptr;
+}
+
+// True when `bytes` are what the file held at the start of the run, or later as another
+// program wrote it.
+bool heldOnce(const std::pair<const std::string, TreeEntry>& original, const std::string& bytes,
+              const FileVersions& versions) {
+    if (original.second.bytes == bytes) return true;
+    const auto earlier = versions.find(original.first);
+    return earlier != versions.end() && std::find(earlier->second.begin(), earlier->second.end(),
+                                                  bytes) != earlier->second.end();
 }
 
 }  // namespace
 
 std::vector<std::string> takeNewBackups(const TreeSnapshot& before, TreeSnapshot& after,
-                                        const std::set<std::string>& savegameFolders) {
+                                        const std::set<std::string>& savegameFolders,
+                                        const FileVersions& versions) {
     std::vector<std::string> violations;
     std::map<std::string, std::set<std::string>> made;  // savegame -> the new backup folders
     for (auto it = after.begin(); it != after.end();) {
@@ -65,13 +79,13 @@ std::vector<std::string> takeNewBackups(const TreeSnapshot& before, TreeSnapshot
             made[savegame].insert(path);
         } else if (parts.size() == 5) {
             const std::string& name = parts[4];
-            const TreeEntry* original = inAnyCase(before, savegame, name);
+            const auto* original = inAnyCase(before, savegame, name);
             if (name == "VANTOR.TXT") {
                 // The manifest; what it says is the backup store's own business.
             } else if (entry.kind != TreeEntry::Kind::file || original == nullptr ||
-                       original->kind != TreeEntry::Kind::file) {
+                       original->second.kind != TreeEntry::Kind::file) {
                 violations.push_back(path + ": backup of a file the savegame did not hold");
-            } else if (original->bytes != entry.bytes) {
+            } else if (!heldOnce(*original, entry.bytes, versions)) {
                 violations.push_back(path + ": differs from " + savegame + "/" + name +
                                      " at the start of the run");
             }

@@ -43,6 +43,7 @@ FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
         const std::uint8_t kind = in.byte();
         shape.kind = static_cast<FileShape::Kind>(kind % 4);
         shape.lowerCaseName = (kind & 4) != 0;
+        shape.under = static_cast<FileShape::Under>((kind >> 3) % 7);
         shape.amount = in.word();
     }
     const int patches = in.byte() % (kMaxPatches + 1);
@@ -63,6 +64,15 @@ FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
             c.keys.push_back(keys::extended(in.byte()));
         } else if (b == key_bytes::kCharacter) {
             c.keys.emplace_back(1, static_cast<char>(in.byte()));
+        } else if (b == key_bytes::kOtherWrite) {
+            OtherWrite w;
+            const std::uint8_t what = in.byte();
+            w.file = static_cast<FileId>(what % 4);
+            w.kind = static_cast<OtherWrite::Kind>((what >> 2) % 3);
+            w.offset = in.word();
+            w.value = in.byte();
+            w.beforeKey = c.keys.size();
+            if (c.otherWrites.size() < kMaxKeys) c.otherWrites.push_back(w);
         } else {
             c.keys.emplace_back(1, static_cast<char>(b));
         }
@@ -71,14 +81,16 @@ FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
 }
 
 std::string encodeFuzzCase(const FuzzCase& c) {
-    if (c.slot < 1 || c.slot > 10 || c.patches.size() > kMaxPatches || c.keys.size() > kMaxKeys) {
+    if (c.slot < 1 || c.slot > 10 || c.patches.size() > kMaxPatches || c.keys.size() > kMaxKeys ||
+        c.otherWrites.size() > kMaxKeys) {
         throw std::invalid_argument("fuzz case beyond the encoding's limits");
     }
     std::string out;
     out.push_back(static_cast<char>(c.slot - 1));
     for (const FileShape& shape : c.files) {
-        out.push_back(
-            static_cast<char>(static_cast<int>(shape.kind) | (shape.lowerCaseName ? 4 : 0)));
+        out.push_back(static_cast<char>(static_cast<int>(shape.kind) |
+                                        (shape.lowerCaseName ? 4 : 0) |
+                                        (static_cast<int>(shape.under) << 3)));
         putWord(out, shape.amount);
     }
     out.push_back(static_cast<char>(c.patches.size()));
@@ -87,7 +99,21 @@ std::string encodeFuzzCase(const FuzzCase& c) {
         putWord(out, p.offset);
         out.push_back(static_cast<char>(p.value));
     }
-    for (const std::string& key : c.keys) {
+    std::size_t nextWrite = 0;
+    const auto putWritesBefore = [&](std::size_t key) {
+        for (; nextWrite < c.otherWrites.size() && c.otherWrites[nextWrite].beforeKey <= key;
+             ++nextWrite) {
+            const OtherWrite& w = c.otherWrites[nextWrite];
+            out.push_back(static_cast<char>(key_bytes::kOtherWrite));
+            out.push_back(
+                static_cast<char>(static_cast<int>(w.file) | (static_cast<int>(w.kind) << 2)));
+            putWord(out, w.offset);
+            out.push_back(static_cast<char>(w.value));
+        }
+    };
+    for (std::size_t k = 0; k < c.keys.size(); ++k) {
+        putWritesBefore(k);
+        const std::string& key = c.keys[k];
         if (key.empty()) {
             out.push_back(static_cast<char>(key_bytes::kIdle));
         } else if (key.size() == 2 && key[0] == '\0') {
@@ -102,7 +128,7 @@ std::string encodeFuzzCase(const FuzzCase& c) {
             }
         } else if (key.size() == 1) {
             const auto b = static_cast<std::uint8_t>(key[0]);
-            if (b == key_bytes::kIdle || (b >= key_bytes::kUp && b <= key_bytes::kCharacter)) {
+            if (b == key_bytes::kIdle || (b >= key_bytes::kUp && b <= key_bytes::kOtherWrite)) {
                 out.push_back(static_cast<char>(key_bytes::kCharacter));
             }
             out.push_back(key[0]);
@@ -110,6 +136,7 @@ std::string encodeFuzzCase(const FuzzCase& c) {
             throw std::invalid_argument("a key of the fuzz case is no key text");
         }
     }
+    putWritesBefore(c.keys.size());
     return out;
 }
 

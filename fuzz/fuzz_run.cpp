@@ -1,10 +1,13 @@
 #include "fuzz/fuzz_run.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/program.hpp"
@@ -110,7 +113,55 @@ std::string shaped(std::string bytes, const FileShape& shape) {
     return bytes;
 }
 
-void shapeSavegame(const test::GameFolder& game, const FuzzCase& c) {
+std::string nameOnDisk(const FuzzCase& c, std::size_t f) {
+    std::string name = kFileNames[f];
+    if (c.files[f].lowerCaseName) {
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return name;
+}
+
+// Puts what the case says under the file's name: the file itself, or a link, a hard link, a
+// FIFO or a folder; the files outside the game folder get the shaped bytes.
+void placeUnderName(const test::GameFolder& game, const fs::path& outside, const FuzzCase& c,
+                    std::size_t f, const std::string& bytes) {
+    const std::string name = nameOnDisk(c, f);
+    const fs::path at = game.slotPath(c.slot) / name;
+    const fs::path out = outside / name;
+    const auto writeOutside = [&] {
+        std::ofstream(out, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    using Under = FileShape::Under;
+    switch (c.files[f].under) {
+        case Under::plainFile:
+            game.write(c.slot, name, bytes);
+            break;
+        case Under::absoluteLinkOut:
+            writeOutside();
+            fs::create_symlink(out, at);
+            break;
+        case Under::relativeLinkOut:
+            writeOutside();
+            fs::create_symlink(fs::path("../..") / outside.filename() / name, at);
+            break;
+        case Under::linkToNextSavegame:
+            fs::create_symlink(fs::path("..") / ("GAME_" + std::to_string(c.slot % 10 + 1)) / name,
+                               at);
+            break;
+        case Under::hardLinkOut:
+            writeOutside();
+            fs::create_hard_link(out, at);
+            break;
+        case Under::fifo:
+            if (::mkfifo(at.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+            break;
+        case Under::folder:
+            fs::create_directory(at);
+            break;
+    }
+}
+
+void shapeSavegame(const test::GameFolder& game, const fs::path& outside, const FuzzCase& c) {
     std::array<std::string, 4> files;
     for (std::size_t f = 0; f < files.size(); ++f) {
         files[f] = shaped(demoFile(game, c.slot, kFileNames[f]), c.files[f]);
@@ -122,28 +173,98 @@ void shapeSavegame(const test::GameFolder& game, const FuzzCase& c) {
     for (std::size_t f = 0; f < files.size(); ++f) {
         fs::remove(game.slotPath(c.slot) / kFileNames[f]);
         if (c.files[f].kind == FileShape::Kind::missing) continue;
-        std::string name = kFileNames[f];
-        if (c.files[f].lowerCaseName) {
-            for (char& ch : name)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        }
-        game.write(c.slot, name, files[f]);
+        placeUnderName(game, outside, c, f, files[f]);
     }
 }
+
+// The other program: it writes the savegame's plain files between two keys, and what it writes
+// becomes part of what the check takes as the files' contents before the run.
+class OtherWriter {
+  public:
+    OtherWriter(const test::GameFolder& game, const FuzzCase& c, TreeSnapshot& before,
+                FileVersions& versions)
+        : game_(game), c_(c), before_(before), versions_(versions) {}
+
+    void write(const OtherWrite& w) const {
+        const auto f = static_cast<std::size_t>(w.file);
+        const std::string name = nameOnDisk(c_, f);
+        const fs::path at = game_.slotPath(c_.slot) / name;
+        const std::string key = "GAME_" + std::to_string(c_.slot) + "/" + name;
+        // Only a plain file that was there is written: through a hard link the other program
+        // would change the file outside, which the check holds against this program.
+        if (c_.files[f].under != FileShape::Under::plainFile) return;
+        const auto found = before_.find(key);
+        std::error_code error;
+        if (found == before_.end() || found->second.kind != TreeEntry::Kind::file ||
+            !fs::is_regular_file(fs::symlink_status(at, error))) {
+            return;
+        }
+        std::string& expected = found->second.bytes;
+        versions_[key].push_back(expected);  // what the program may have drawn from so far
+        std::string now = readAll(at);
+        switch (w.kind) {
+            case OtherWrite::Kind::inPlace:
+            case OtherWrite::Kind::replaced: {
+                if (now.empty() || expected.empty()) return;
+                const std::size_t offset = w.offset % std::min(now.size(), expected.size());
+                now[offset] = static_cast<char>(w.value);
+                expected[offset] = static_cast<char>(w.value);
+                if (w.kind == OtherWrite::Kind::inPlace) {
+                    std::fstream(at, std::ios::binary | std::ios::in | std::ios::out) << now;
+                } else {
+                    const fs::path fresh = at.parent_path() / "OTHER.TMP";
+                    std::ofstream(fresh, std::ios::binary) << now;
+                    fs::rename(fresh, at);
+                }
+                break;
+            }
+            case OtherWrite::Kind::cut: {
+                const std::size_t length = w.offset % (now.size() + 1);
+                fs::resize_file(at, length);
+                expected.resize(std::min(expected.size(), length));
+                break;
+            }
+        }
+    }
+
+  private:
+    static std::string readAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    const test::GameFolder& game_;
+    const FuzzCase& c_;
+    TreeSnapshot& before_;
+    FileVersions& versions_;
+};
 
 }  // namespace
 
 RunResult runFuzzCase(const FuzzCase& c) {
     ScratchFolder scratch;
-    const test::GameFolder game(scratch.path());
+    const test::GameFolder game(scratch.path() / "game");
+    const fs::path outside = scratch.path() / "outside";
+    fs::create_directory(outside);
     test::writeDemoGame(game);
-    shapeSavegame(game, c);
-    const TreeSnapshot before = snapshotTree(game.path());
+    shapeSavegame(game, outside, c);
+    TreeSnapshot before = snapshotTree(game.path());
+    const TreeSnapshot outsideBefore = snapshotTree(outside);
+    FileVersions versions;
+    const OtherWriter other(game, c, before, versions);
 
     RunResult result;
     {
         ScriptedTerminal script;
-        for (const std::string& key : c.keys) {
+        std::size_t nextWrite = 0;
+        for (std::size_t k = 0; k <= c.keys.size(); ++k) {
+            for (; nextWrite < c.otherWrites.size() && c.otherWrites[nextWrite].beforeKey <= k;
+                 ++nextWrite) {
+                const OtherWrite w = c.otherWrites[nextWrite];
+                script.then([&other, w] { other.write(w); });
+            }
+            if (k == c.keys.size()) break;
+            const std::string& key = c.keys[k];
             if (key.empty()) {
                 script.idle();
             } else {
@@ -170,8 +291,10 @@ RunResult runFuzzCase(const FuzzCase& c) {
     }
     TreeSnapshot after = snapshotTree(game.path());
     const TreeSnapshot whole = after;
-    result.violations = takeNewBackups(before, after, result.entered);
-    for (std::string& line : writeViolations(before, after, result.entered)) {
+    // The new backups in VANTOR.BAK are checked and taken out first; the rest of the tree is
+    // held to the savegame's writable bytes.
+    result.violations = takeNewBackups(before, after, result.entered, versions);
+    for (std::string& line : writeViolations(before, after, result.entered, versions)) {
         result.violations.push_back(std::move(line));
     }
     for (const auto& [path, entry] : whole) {
@@ -179,6 +302,10 @@ RunResult runFuzzCase(const FuzzCase& c) {
         if (after.count(path) == 0 && std::count(path.begin(), path.end(), '/') == 3) {
             result.backedUp.insert(path.substr(11, path.find('/', 11) - 11));
         }
+    }
+    // The files that links and hard links lead to, outside the game folder, never change.
+    if (snapshotTree(outside) != outsideBefore) {
+        result.violations.push_back("a file outside the game folder changed");
     }
     for (const auto& [path, entry] : after) {
         const auto old = before.find(path);

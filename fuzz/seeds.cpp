@@ -35,6 +35,15 @@ class Journey {
         c_.files[static_cast<std::size_t>(f)].lowerCaseName = true;
         return *this;
     }
+    Journey& under(FileId f, FileShape::Under under) {
+        c_.files[static_cast<std::size_t>(f)].under = under;
+        return *this;
+    }
+    // Another program writes the file before the next key.
+    Journey& other(FileId f, OtherWrite::Kind kind, std::uint16_t offset, std::uint8_t value = 0) {
+        c_.otherWrites.push_back({f, kind, offset, value, c_.keys.size()});
+        return *this;
+    }
     Journey& patch(FileId f, std::uint16_t offset, std::string_view bytes) {
         for (char b : bytes) {
             c_.patches.push_back({f, offset++, static_cast<std::uint8_t>(b)});
@@ -276,6 +285,63 @@ std::vector<Seed> seedCases() {
                                 .esc()
                                 .type("26")
                                 .esc(2));
+    using Under = FileShape::Under;
+    // Links out of the game, a hard link, a FIFO and a folder: each feature that writes the
+    // file is refused with the report before it writes.
+    add("link-out-money",
+        Journey(1).under(F::money, Under::absoluteLinkOut).enter("1").type("1").space().esc());
+    add("link-out-base", Journey(2)
+                             .under(F::base, Under::relativeLinkOut)
+                             .enter("2")
+                             .type("8")
+                             .enter("1")
+                             .type("SJ")
+                             .space());
+    add("link-to-next-savegame",
+        Journey(4).under(F::base, Under::linkToNextSavegame).enter("4").type("5").space());
+    add("hard-link-soldiers",
+        Journey(5).under(F::soldier, Under::hardLinkOut).enter("5").type("2Y").idle(20));
+    add("fifo-title", Journey(1).under(F::saveInfo, Under::fifo).enter("1").enter("2").esc());
+    add("folder-store", Journey(7).under(F::base, Under::folder).enter("7").type("7"));
+    // Another program writes between two keys: in place, by a new file under the name, and by
+    // cutting the file short.
+    add("other-writer-store", Journey(1)
+                                  .enter("1")
+                                  .type("7")
+                                  .enter("1")
+                                  .type("9")
+                                  .other(F::base, OtherWrite::Kind::inPlace, 16, 42)
+                                  .type("S")
+                                  .space()
+                                  .type("9S")
+                                  .space()
+                                  .esc(2));
+    add("other-writer-layout", Journey(2)
+                                   .enter("2")
+                                   .type("8")
+                                   .enter("1")
+                                   .type("B")
+                                   .other(F::base, OtherWrite::Kind::replaced, 296 + 230, 5)
+                                   .type("A")
+                                   .space()
+                                   .type("LJ")
+                                   .type("SJ")
+                                   .space()
+                                   .esc()
+                                   .space());
+    add("other-writer-soldiers", Journey(5)
+                                     .enter("5")
+                                     .type("2")
+                                     .other(F::soldier, OtherWrite::Kind::inPlace, 10, 255)
+                                     .type("3")
+                                     .space()
+                                     .other(F::soldier, OtherWrite::Kind::replaced, 70 + 30, 2)
+                                     .type("4")
+                                     .space()
+                                     .type("Y")
+                                     .idle(5)
+                                     .other(F::soldier, OtherWrite::Kind::cut, 200)
+                                     .idle(20));
     return all;
 }
 

@@ -18,6 +18,10 @@ constexpr std::size_t kMoneyBytes = 4;
 constexpr std::size_t kBaseRecordSize = 296;
 constexpr std::size_t kBaseRecords = 8;
 constexpr std::size_t kSoldierRecordSize = 70;
+constexpr std::size_t kSoldierRecords = 250;
+constexpr std::size_t kStoreStart = 16;
+constexpr std::size_t kLayoutStart = 218;
+constexpr std::size_t kLayoutBytes = 72;
 
 bool baseByteWritable(std::size_t offsetInRecord) {
     return (offsetInRecord >= 16 && offsetInRecord <= 209) ||
@@ -48,6 +52,33 @@ GameFile gameFileNamed(const std::string& name) {
     return GameFile::other;
 }
 
+bool allAre(const std::string& file, std::size_t from, std::size_t count, char value) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (file[from + i] != value) return false;
+    }
+    return true;
+}
+
+// The soldier records of the list in `file`: the whole records among the first 250 before the
+// first end marker or nameless record, without the empty slots.
+std::set<std::size_t> soldiersOfTheList(const std::string& file) {
+    std::set<std::size_t> soldiers;
+    for (std::size_t r = 0; r < kSoldierRecords; ++r) {
+        const std::size_t start = r * kSoldierRecordSize;
+        if (start + kSoldierRecordSize > file.size()) break;
+        if (allAre(file, start + 8, 6, '\xFF')) continue;  // empty slot
+        if (allAre(file, start + 8, 4, '\0') && allAre(file, start + 12, 2, '\xFF')) break;
+        if (file[start + 35] == '\0' && file[start + 36] == '\0') break;  // nameless
+        soldiers.insert(r);
+    }
+    return soldiers;
+}
+
+bool usedWholeBaseRecord(const std::string& file, std::size_t record) {
+    const std::size_t start = record * kBaseRecordSize;
+    return record < kBaseRecords && start + kBaseRecordSize <= file.size() && file[start] != '\0';
+}
+
 // True when byte `at` of the file may change, judged by the file as it was before the run.
 bool byteWritable(GameFile file, const std::string& before, std::size_t at) {
     switch (file) {
@@ -55,20 +86,105 @@ bool byteWritable(GameFile file, const std::string& before, std::size_t at) {
             return at < kMoneyBytes;
         case GameFile::base: {
             const std::size_t record = at / kBaseRecordSize;
-            const std::size_t start = record * kBaseRecordSize;
-            const bool whole = start + kBaseRecordSize <= before.size();
-            return record < kBaseRecords && whole && before[start] != '\0' &&
-                   baseByteWritable(at - start);
+            return usedWholeBaseRecord(before, record) &&
+                   baseByteWritable(at - record * kBaseRecordSize);
         }
         case GameFile::soldier: {
-            const std::size_t start = at / kSoldierRecordSize * kSoldierRecordSize;
-            return start + kSoldierRecordSize <= before.size() && soldierByteWritable(at - start);
+            const std::size_t record = at / kSoldierRecordSize;
+            return soldiersOfTheList(before).count(record) > 0 &&
+                   soldierByteWritable(at - record * kSoldierRecordSize);
         }
         case GameFile::saveInfo:
         case GameFile::other:
             return false;
     }
     return false;
+}
+
+// The values a written byte of a soldier may take: those the edits write.
+bool soldierValueShown(std::size_t offsetInRecord, std::uint8_t value) {
+    switch (offsetInRecord) {
+        case 10:
+            return value <= 5;
+        case 11:
+        case 16:
+        case 64:
+            return value == 0;
+        case 30:
+            return value <= 3;
+        default:
+            return value <= 160;  // the raised values: M is 0..160
+    }
+}
+
+std::uint16_t quantityAt(const std::string& file, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(file[at]) |
+                                      (static_cast<std::uint8_t>(file[at + 1]) << 8));
+}
+
+// Store slot 1..97 of the block carries no item: 47..49 and 77..80.
+bool slotCarriesNoItem(std::size_t slot) {
+    return (slot >= 47 && slot <= 49) || (slot >= 77 && slot <= 80);
+}
+
+bool layoutByteShown(std::size_t k, std::uint8_t value) {
+    if (k < 36) return value <= 19 || value == 255;  // a facility code or an empty cell
+    return value <= 1 || value == 255;               // days the editors write
+}
+
+// Whether the values written into a changed record of BASE.DAT or SOLDIER.DAT can have come
+// from a screen, judged against every version the file had; an empty text when they can.
+std::string valuesNotShown(GameFile file, const std::vector<const std::string*>& befores,
+                           const std::string& after, std::size_t record) {
+    const std::size_t size = file == GameFile::soldier ? kSoldierRecordSize : kBaseRecordSize;
+    if ((record + 1) * size > after.size()) return {};  // cut short: the size check reports it
+    if (file == GameFile::soldier) {
+        const std::size_t start = record * kSoldierRecordSize;
+        for (std::size_t i = 0; i < kSoldierRecordSize; ++i) {
+            const auto value = static_cast<std::uint8_t>(after[start + i]);
+            bool changed = true;
+            for (const std::string* b : befores)
+                changed = changed && (*b)[start + i] != after[start + i];
+            if (changed && !soldierValueShown(i, value)) {
+                return "soldier record " + std::to_string(record) + " byte " + std::to_string(i) +
+                       " holds " + std::to_string(value) + ", a value no edit writes";
+            }
+        }
+        return {};
+    }
+    const std::size_t start = record * kBaseRecordSize;
+    // The store: slots without an item keep their bytes; a quantity grows to 2,000 at most.
+    for (std::size_t slot = 1; slot <= 97; ++slot) {
+        const std::size_t at = start + kStoreStart + 2 * (slot - 1);
+        const std::uint16_t now = quantityAt(after, at);
+        bool shown = false;
+        for (const std::string* b : befores) {
+            const std::uint16_t old = quantityAt(*b, at);
+            shown = shown || now == old ||
+                    (!slotCarriesNoItem(slot) && now <= std::max<int>(2000, old));
+        }
+        if (!shown) {
+            return "store slot " + std::to_string(slot) + " of record " +
+                   std::to_string(record + 1) + " holds " + std::to_string(now) +
+                   ", a quantity never on the screen";
+        }
+    }
+    // The layout: cell by cell the layout of one base as read, or a value the editor sets.
+    const std::size_t layout = start + kLayoutStart;
+    for (const std::string* b : befores) {
+        for (std::size_t from = 0; from < kBaseRecords; ++from) {
+            if (!usedWholeBaseRecord(*b, from)) continue;
+            const std::size_t source = from * kBaseRecordSize + kLayoutStart;
+            bool fits = true;
+            for (std::size_t k = 0; fits && k < kLayoutBytes; ++k) {
+                fits = after[layout + k] == (*b)[source + k] ||
+                       layoutByteShown(k, static_cast<std::uint8_t>(after[layout + k]));
+            }
+            if (fits) return {};
+        }
+    }
+    return "the layout of record " + std::to_string(record + 1) +
+           " is no base's layout as read and no layout the editor makes";
 }
 
 std::string hexByte(char c) {
@@ -114,8 +230,10 @@ bool holdsNameInAnyCase(const TreeSnapshot& tree, const std::string& path) {
     return false;
 }
 
-void checkChangedFile(const std::string& path, GameFile file, const std::string& before,
-                      const std::string& after, std::vector<std::string>& violations) {
+void checkChangedFile(const std::string& path, GameFile file,
+                      const std::vector<const std::string*>& befores, const std::string& after,
+                      std::vector<std::string>& violations) {
+    const std::string& before = *befores.front();
     const bool moneyGrown =
         file == GameFile::money && before.size() < kMoneyBytes && after.size() == kMoneyBytes;
     if (after.size() != before.size() && !moneyGrown) {
@@ -124,8 +242,18 @@ void checkChangedFile(const std::string& path, GameFile file, const std::string&
     }
     const std::size_t common = std::min(before.size(), after.size());
     int reported = 0;
+    std::set<std::size_t> changedRecords;
     for (std::size_t at = 0; at < common; ++at) {
-        if (before[at] == after[at] || byteWritable(file, before, at)) continue;
+        if (before[at] == after[at]) continue;
+        bool writable = false;
+        for (const std::string* b : befores) {
+            writable = writable || (at < b->size() && byteWritable(file, *b, at));
+        }
+        if (writable) {
+            if (file == GameFile::base) changedRecords.insert(at / kBaseRecordSize);
+            if (file == GameFile::soldier) changedRecords.insert(at / kSoldierRecordSize);
+            continue;
+        }
         // A handful of bytes tells what went wrong; the rest would only repeat it.
         if (++reported > 8) {
             violations.push_back(path + ": more bytes changed outside the writable ones");
@@ -133,6 +261,15 @@ void checkChangedFile(const std::string& path, GameFile file, const std::string&
         }
         violations.push_back(path + ": byte " + std::to_string(at) + " changed from " +
                              hexByte(before[at]) + " to " + hexByte(after[at]));
+    }
+    std::vector<const std::string*> whole;  // the versions that hold every changed record
+    for (const std::string* b : befores) {
+        if (b->size() >= after.size()) whole.push_back(b);
+    }
+    if (whole.empty()) return;
+    for (const std::size_t record : changedRecords) {
+        const std::string problem = valuesNotShown(file, whole, after, record);
+        if (!problem.empty()) violations.push_back(path + ": " + problem);
     }
 }
 
@@ -165,7 +302,8 @@ TreeSnapshot snapshotTree(const fs::path& root) {
 }
 
 std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeSnapshot& after,
-                                         const std::set<std::string>& savegameFolders) {
+                                         const std::set<std::string>& savegameFolders,
+                                         const FileVersions& versions) {
     std::vector<std::string> violations;
     for (const auto& [path, old] : before) {
         if (after.count(path) == 0) violations.push_back(path + ": removed");
@@ -197,7 +335,11 @@ std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeS
         } else if (now.kind != TreeEntry::Kind::file) {
             violations.push_back(path + ": link target changed");
         } else {
-            checkChangedFile(path, file, old.bytes, now.bytes, violations);
+            std::vector<const std::string*> befores{&old.bytes};
+            if (const auto more = versions.find(path); more != versions.end()) {
+                for (const std::string& v : more->second) befores.push_back(&v);
+            }
+            checkChangedFile(path, file, befores, now.bytes, violations);
         }
     }
     return violations;

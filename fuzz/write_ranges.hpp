@@ -22,6 +22,10 @@ struct TreeEntry {
 // Every entry below `root`, by its path relative to `root` ("GAME_3/BASE.DAT"), root excluded.
 using TreeSnapshot = std::map<std::string, TreeEntry>;
 
+// Earlier contents of files that another program wrote during the run, by path: the program
+// may have drawn its screens from any of them.
+using FileVersions = std::map<std::string, std::vector<std::string>>;
+
 // Reads the whole tree below `root`. Folders that cannot be listed are taken as empty and
 // files that cannot be read as holding no bytes, so a snapshot never fails.
 TreeSnapshot snapshotTree(const std::filesystem::path& root);
@@ -35,9 +39,19 @@ TreeSnapshot snapshotTree(const std::filesystem::path& root);
 //   4 bytes of the money); missing means that no file of that name in any case was there;
 // - bytes may change only at LIGLOB.DAT 0..3; in BASE.DAT at 16..209 and 218..289 of the
 //   records 1..8 that lie wholly in the file and whose first byte is not 0; in SOLDIER.DAT at
-//   10, 11, 16, 26..30, 33, 34, 64, 65, 67 and 69 of the 70-byte records that lie wholly in it;
+//   10, 11, 16, 26..30, 33, 34, 64, 65, 67 and 69 of the records that are soldiers of the list:
+//   among the first 250 whole records, before the first one that ends the list (an end marker,
+//   a nameless record), and no empty slot;
+// - and only with values the screens can have given: store slots that carry no item keep
+//   their bytes and a quantity never grows beyond 2,000 or what it was; a layout written into
+//   a record keeps, cell by cell, the bytes of one base's layout as the file held it, or holds a
+//   facility code 0..19, 255 and days 0, 1 or 255; a soldier's rank 0..5 (and 0 above it),
+//   armour 0..3, courage and wounds 0, every raised value at most 160;
 // - SAVEINFO.DAT and every other entry never change, nothing is removed, nothing else appears.
+// `versions` are further contents the files had before the program's writes (another program
+// wrote them during the run); a write judged against any of them is allowed.
 std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeSnapshot& after,
-                                         const std::set<std::string>& savegameFolders);
+                                         const std::set<std::string>& savegameFolders,
+                                         const FileVersions& versions = {});
 
 }  // namespace vantor::fuzz

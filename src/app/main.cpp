@@ -40,6 +40,10 @@ constexpr const char* kHelp =
 
 enum class Outcome { done, fatalError, notInGameFolder };
 
+// The fatal error's line for stderr (a refused or changed file), written once the terminal is
+// restored.
+std::string gStderrLine;
+
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
 Outcome runInTerminal(bool backups) {
@@ -57,6 +61,7 @@ Outcome runInTerminal(bool backups) {
         return Outcome::notInGameFolder;
     } catch (const vantor::FatalError& error) {
         vantor::showFatalReport(console, error);
+        gStderrLine = error.stderrLine;
         return Outcome::fatalError;
     }
 }
@@ -92,6 +97,7 @@ int main(int argc, char** argv) {
             case Outcome::done:
                 return 0;
             case Outcome::fatalError:
+                if (!gStderrLine.empty()) std::fprintf(stderr, "vantor: %s\n", gStderrLine.c_str());
                 return 1;
             case Outcome::notInGameFolder:
                 std::fputs(

@@ -23,6 +23,7 @@ void runBaseEditor(TextConsole& console, SaveFolder& folder) {
     }
     state.baseNumber = chooseBase(console, state.bases);
     state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
+    state.fileLayout = state.layout;
     drawBaseScreen(console, state);
 
     // Command mode; keys not listed are ignored and the screen stays as it is.

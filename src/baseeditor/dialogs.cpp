@@ -1,5 +1,7 @@
 #include "baseeditor/dialogs.hpp"
 
+#include <vector>
+
 #include "baseeditor/grid_screen.hpp"
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
@@ -19,8 +21,51 @@ bool isNo(std::string_view key) {
     return keys::is(key, keys::kEscape) || keys::isLetter(key, 'n');
 }
 
-void writeLayoutInto(SaveFolder& file, const BaseEditorState& state, int baseNumber) {
-    writeBaseLayout(file, state.bases.recordOf(baseNumber), state.layout);
+// Another program changed what a save or copy would replace, or put another file under the
+// name: nothing was written. The message stands in the message box; after SPACE the edited
+// base's layout is read again from the file and the screen is drawn from it.
+void changedByOther(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
+    drawMessageBox(console);
+    console.setColours(4, 0);
+    printAt(console, 23, 3, changedByOtherMessage(kBaseFile));
+    console.awaitSpace();
+    console.setColours(7, 0);
+    reopenChangedBaseFile(file, state.bases);
+    state.layout = readBaseLayout(file, state.bases.recordOf(state.baseNumber));
+    state.fileLayout = state.layout;
+    drawBaseScreen(console, state);
+}
+
+// The layouts of bases 1..usedBaseCount as the copy box opens: the bytes a copy will replace.
+// The edited base's own record counts as the screen had it.
+std::vector<BaseLayout> copyTargets(SaveFolder& file, const BaseEditorState& state) {
+    std::vector<BaseLayout> targets;
+    for (int n = 1; n <= state.bases.usedBaseCount(); ++n) {
+        targets.push_back(n == state.baseNumber ? state.fileLayout
+                                                : readBaseLayout(file, state.bases.recordOf(n)));
+    }
+    return targets;
+}
+
+// Writes the layout into bases `first`..`last`, each only over the bytes of `targets`; all of
+// them are checked before the first is written, so a change by another program leaves every
+// record as it was. False when one of them changed.
+bool copyInto(SaveFolder& file, BaseEditorState& state, const std::vector<BaseLayout>& targets,
+              int first, int last) {
+    const auto shown = [&](int n) -> const BaseLayout& {
+        return targets.at(static_cast<std::size_t>(n - 1));
+    };
+    for (int n = first; n <= last; ++n) {
+        if (!baseLayoutStillIs(file, state.bases.recordOf(n), shown(n))) return false;
+    }
+    for (int n = first; n <= last; ++n) {
+        if (!writeBaseLayoutOver(file, state.bases.recordOf(n), shown(n), state.layout)) {
+            return false;
+        }
+    }
+    file.makeDurable();
+    if (state.baseNumber >= first && state.baseNumber <= last) state.fileLayout = state.layout;
+    return true;
 }
 
 void drawCopyBox(TextConsole& console, const BaseEditorState& state) {
@@ -69,7 +114,7 @@ void clearAllDialog(TextConsole& console, BaseEditorState& state) {
     drawBaseScreen(console, state);
 }
 
-void saveDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state) {
+void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
     drawMessageBox(console);
     printAt(console, 23, 3, "Soll diese Basis gespeichert werden ? J / N");
     console.setColours(4, 0);
@@ -79,7 +124,12 @@ void saveDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& s
         const std::string key = console.waitKey();
         if (isNo(key)) break;
         if (keys::isLetter(key, 'j')) {
-            writeLayoutInto(file, state, state.baseNumber);
+            const int record = state.bases.recordOf(state.baseNumber);
+            if (!writeBaseLayoutOver(file, record, state.fileLayout, state.layout)) {
+                return changedByOther(console, file, state);
+            }
+            file.makeDurable();
+            state.fileLayout = state.layout;
             // Still in red; the confirmation covers the whole question.
             printAt(console, 23, 3, "Basis wurde gespeichert (weiter mit SPACE)         ");
             console.awaitSpace();
@@ -90,21 +140,25 @@ void saveDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& s
     drawBaseScreen(console, state);
 }
 
-void copyDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state) {
+void copyDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) {
     console.setColours(7, 0);
     drawCopyBox(console, state);
+    const std::vector<BaseLayout> targets = copyTargets(file, state);
     const int count = state.bases.usedBaseCount();
     for (;;) {
         const std::string key = console.waitKey();
         if (keys::is(key, keys::kEscape)) break;
         if (keys::isLetter(key, 'a')) {
-            for (int n = 1; n <= count; ++n) writeLayoutInto(file, state, n);
+            if (!copyInto(file, state, targets, 1, count))
+                return changedByOther(console, file, state);
             printAt(console, 22, 12, " Kopieen beendet (SPACE)");
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            writeLayoutInto(file, state, target);
+            if (!copyInto(file, state, targets, target, target)) {
+                return changedByOther(console, file, state);
+            }
             printAt(console, 22, 12, " Kopie beendet (SPACE)");
             console.awaitSpace();
             break;

@@ -14,10 +14,10 @@ void clearAllDialog(TextConsole& console, BaseEditorState& state);
 
 // "J" writes state.layout into the record of the edited base (its 72 layout bytes and nothing
 // else) and confirms; "N" or ESC write nothing.
-void saveDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state);
+void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state);
 
 // "A" writes state.layout into every base in use, the edited one included; a digit 1 up to the
 // number of bases writes it into that base only; ESC writes nothing. Other keys are ignored.
-void copyDialog(TextConsole& console, SaveFolder& file, const BaseEditorState& state);
+void copyDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state);
 
 }  // namespace vantor

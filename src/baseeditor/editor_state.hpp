@@ -12,6 +12,9 @@ struct BaseEditorState {
     UsedBases bases;      // scanned once on entry, in file order
     int baseNumber = 1;   // the list number chosen, 1..bases.usedBaseCount()
     BaseLayout layout{};  // read once on entry; the save and copy commands write it
+    // The layout as the file held it when it was read or last saved: what the screen was
+    // drawn from. A save writes only over these bytes.
+    BaseLayout fileLayout{};
     bool editMode = false;
     int selectedCode = 0;  // the facility to add, 0..16
     int cursorCell = 1;    // the cell under the edit cursor, 1..36

@@ -6,7 +6,7 @@
 namespace vantor {
 
 ScriptedTerminal& ScriptedTerminal::type(std::string_view utf8Text) {
-    for (char b : cp437::fromUtf8(utf8Text)) script_.emplace_back(std::string(1, b));
+    for (char b : cp437::fromUtf8(utf8Text)) script_.push_back({std::string(1, b), {}});
     return *this;
 }
 
@@ -16,7 +16,7 @@ ScriptedTerminal& ScriptedTerminal::enter(std::string_view utf8Text) {
 }
 
 ScriptedTerminal& ScriptedTerminal::press(std::string key) {
-    script_.emplace_back(std::move(key));
+    script_.push_back({std::move(key), {}});
     return *this;
 }
 
@@ -26,8 +26,21 @@ ScriptedTerminal& ScriptedTerminal::pressExtended(unsigned char scanCode, int ti
 }
 
 ScriptedTerminal& ScriptedTerminal::idle(int polls) {
-    for (int i = 0; i < polls; ++i) script_.emplace_back(std::nullopt);
+    for (int i = 0; i < polls; ++i) script_.push_back({});
     return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::then(std::function<void()> action) {
+    script_.push_back({std::nullopt, std::move(action)});
+    return *this;
+}
+
+void ScriptedTerminal::runActions() {
+    while (!script_.empty() && script_.front().action) {
+        const std::function<void()> action = std::move(script_.front().action);
+        script_.pop_front();
+        action();
+    }
 }
 
 void ScriptedTerminal::present(const Screen& screen) {
@@ -36,14 +49,19 @@ void ScriptedTerminal::present(const Screen& screen) {
 }
 
 std::string ScriptedTerminal::waitKey() {
-    while (!script_.empty() && !script_.front()) script_.pop_front();
+    for (;;) {
+        runActions();
+        if (script_.empty() || script_.front().key) break;
+        script_.pop_front();
+    }
     if (script_.empty()) throw ScriptEnded{};
-    std::string key = std::move(*script_.front());
+    std::string key = std::move(*script_.front().key);
     script_.pop_front();
     return key;
 }
 
 std::string ScriptedTerminal::pollKey() {
+    runActions();
     if (script_.empty()) {
         // A loop that polls for ever after the last key would hang the test or the fuzzer:
         // far more empty polls than any screen makes in one go end the script instead.
@@ -51,7 +69,7 @@ std::string ScriptedTerminal::pollKey() {
         return {};
     }
     emptyPolls_ = 0;
-    std::optional<std::string> next = std::move(script_.front());
+    std::optional<std::string> next = std::move(script_.front().key);
     script_.pop_front();
     return next.value_or(std::string{});
 }

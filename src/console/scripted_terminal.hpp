@@ -4,6 +4,7 @@
 // million polls that find none, so no run can hang.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& pressExtended(unsigned char scanCode, int times = 1);
     // `polls` calls of pollKey that find no key; waitKey passes over them.
     ScriptedTerminal& idle(int polls = 1);
+    // `action` runs when the program asks for the next key after those scripted so far, before
+    // that key is given: another program that changes the files between two keys.
+    ScriptedTerminal& then(std::function<void()> action);
 
     void present(const Screen& screen) override;
     std::string waitKey() override;
@@ -38,7 +42,14 @@ class ScriptedTerminal : public Terminal {
     const Screen& shown() const { return shown_; }
 
   private:
-    std::deque<std::optional<std::string>> script_;
+    // One step of the script: a key, an idle poll (no key), or an action (no key either).
+    struct Step {
+        std::optional<std::string> key;
+        std::function<void()> action;
+    };
+    void runActions();
+
+    std::deque<Step> script_;
     Screen shown_{};
     int beeps_ = 0;
     int presents_ = 0;

@@ -26,10 +26,14 @@ void shortenConstruction(TextConsole& console, SaveFolder& folder) {
         // A record that the file cuts short is no base: it is left as it is, so nothing is
         // written past the end of the file and its size never changes.
         if (readUsedMark(folder, record) == 0 || !isWholeRecord(folder, record)) continue;
+        // Only a facility still under construction for two days or more gets one day: a
+        // finished facility (0) would become a building site again, and a day byte under an
+        // empty cell (code 255) would start a construction of nothing, which the game does not
+        // survive when it ends.
         for (int cell = 1; cell <= kCells; ++cell) {
-            if (readBuildDay(folder, record, cell) != kEmptyCellDays) {
-                writeBuildDay(folder, record, cell, 1);
-            }
+            if (readFacilityCode(folder, record, cell) == kEmptyCellCode) continue;
+            const std::uint8_t days = readBuildDay(folder, record, cell);
+            if (days >= 2 && days != kEmptyCellDays) writeBuildDay(folder, record, cell, 1);
         }
     }
     folder.closeFiles();

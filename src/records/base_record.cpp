@@ -26,13 +26,27 @@ void writeField(SaveFolder& file, int record, FieldSpan span,
     file.writeBytes(std::string(bytes.begin(), bytes.end()));
 }
 
+template <std::size_t N>
+bool writeFieldOver(SaveFolder& file, int record, FieldSpan span,
+                    const std::array<std::uint8_t, N>& shown,
+                    const std::array<std::uint8_t, N>& bytes) {
+    if (!isWholeRecord(file, record)) throw std::logic_error("write of a record not in the file");
+    file.seekTo(recordStart(record) + span.offset);
+    return file.replaceBytes(std::string(shown.begin(), shown.end()),
+                             std::string(bytes.begin(), bytes.end()));
+}
+
 void requireRecordNumber(int record) {
     if (record < 1 || record > kBaseRecordCount) throw std::logic_error("record number 1 to 8");
 }
 
-FieldSpan buildDayOf(int cell) {
+FieldSpan cellOf(FieldSpan field, int cell) {
     if (cell < 1 || cell > kCells) throw std::logic_error("cell number 1 to 36");
-    return FieldSpan{base_fields::buildDays.offset + cell - 1, 1};
+    return FieldSpan{field.offset + cell - 1, 1};
+}
+
+FieldSpan buildDayOf(int cell) {
+    return cellOf(base_fields::buildDays, cell);
 }
 
 }  // namespace
@@ -79,6 +93,37 @@ BaseLayout readBaseLayout(SaveFolder& file, int record) {
 
 void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout) {
     writeField(file, record, base_fields::layout, layout);
+}
+
+bool writeStoreBlockOver(SaveFolder& file, int record, const StoreBlock& shown,
+                         const StoreBlock& block) {
+    return writeFieldOver(file, record, base_fields::storeBlock, shown, block);
+}
+
+bool writeBaseLayoutOver(SaveFolder& file, int record, const BaseLayout& shown,
+                         const BaseLayout& layout) {
+    return writeFieldOver(file, record, base_fields::layout, shown, layout);
+}
+
+bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown) {
+    return file.stillUnderItsName() && readBaseLayout(file, record) == shown;
+}
+
+void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases) {
+    if (file.stillUnderItsName()) return;
+    file.reopenSaveFile();
+    for (const int record : bases.records) {
+        if (!isWholeRecord(file, record)) {
+            FatalError error(FatalError::kSizeChanged, __LINE__,
+                             "BASE.DAT replaced by a shorter file");
+            error.stderrLine = "BASE.DAT was replaced by a shorter file while it was open";
+            throw error;
+        }
+    }
+}
+
+std::uint8_t readFacilityCode(SaveFolder& file, int record, int cell) {
+    return readField<1>(file, record, cellOf(base_fields::facilityGrid, cell))[0];
 }
 
 std::uint8_t readBuildDay(SaveFolder& file, int record, int cell) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/fatal_error.hpp"
 #include "records/field_span.hpp"
 #include "savefolder/save_folder.hpp"
 
@@ -28,6 +29,8 @@ inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by b
 inline constexpr int kCells = 36;
 // The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
 inline constexpr std::uint8_t kEmptyCellDays = 255;
+// The facilityGrid code of an empty cell.
+inline constexpr std::uint8_t kEmptyCellCode = 255;
 inline constexpr int kStoreItems = 90;
 inline constexpr int kStoreSlots = 97;
 
@@ -88,6 +91,26 @@ void writeStoreBlock(SaveFolder& file, int record, const StoreBlock& block);
 // The 72-byte layout of record r, read or written whole; the record must be whole, as above.
 BaseLayout readBaseLayout(SaveFolder& file, int record);
 void writeBaseLayout(SaveFolder& file, int record, const BaseLayout& layout);
+
+// The same writes, made only while the record still holds `shown`, the bytes the screen was
+// drawn from, and the open file is still BASE.DAT under its name: false, with nothing written,
+// when another program changed either (SaveFolder::replaceBytes).
+[[nodiscard]] bool writeStoreBlockOver(SaveFolder& file, int record, const StoreBlock& shown,
+                                       const StoreBlock& block);
+[[nodiscard]] bool writeBaseLayoutOver(SaveFolder& file, int record, const BaseLayout& shown,
+                                       const BaseLayout& layout);
+
+// True while record r's layout still holds `shown` and the open file is still the one under
+// its name: the check of every copy target before the first of them is written.
+bool baseLayoutStillIs(SaveFolder& file, int record, const BaseLayout& shown);
+
+// After another program put a new file under the name: opens BASE.DAT again. A used record
+// that the new file no longer holds whole means the file changed its size: FatalError 62.
+void reopenChangedBaseFile(SaveFolder& file, const UsedBases& bases);
+
+// The facility code of cell 1..36 of record r, one byte (255: an empty cell); the record must
+// be whole, as above.
+std::uint8_t readFacilityCode(SaveFolder& file, int record, int cell);
 
 // The construction days of cell 1..36 of record r, one byte; the record must be whole, as
 // above, and a cell outside 1..36 throws std::logic_error.

@@ -18,6 +18,9 @@ namespace vantor {
 
 inline constexpr char kSoldierFile[] = "SOLDIER.DAT";
 inline constexpr std::int64_t kSoldierRecordSize = 70;
+// The game keeps 250 soldiers (17,500 bytes); records after them count as past the end, so a
+// huge file costs no more than the game's own.
+inline constexpr std::int64_t kSoldierRecordCount = 250;
 
 namespace soldier_fields {
 inline constexpr FieldSpan msTraining{2, 1};    // 1: in M.S. training
@@ -62,9 +65,11 @@ constexpr std::int64_t soldierRecordStart(std::int64_t record) {
 }
 
 // The record at `recordOffset` (a multiple of 70, not negative) when it lies wholly in the
-// open file; nothing when the file ends before its last byte. A record cut short is thus
-// never shown and never written, so the editor never makes the file longer.
+// open file and is one of the first 250; nothing when the file ends before its last byte or it
+// comes after them. A record cut short is thus never shown and never written, so the editor
+// never makes the file longer.
 inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& file, std::int64_t recordOffset) {
+    if (recordOffset >= soldierRecordStart(kSoldierRecordCount)) return std::nullopt;
     file.seekTo(recordOffset);
     const std::string stored = file.readBytes(static_cast<std::size_t>(kSoldierRecordSize));
     if (stored.size() < static_cast<std::size_t>(kSoldierRecordSize)) return std::nullopt;
@@ -86,11 +91,12 @@ struct FieldWrite {
 
 // Writes each field of the record at `recordOffset`, in the order given: one seekTo and one
 // writeBytes of exactly the field's bytes per field. The record must lie wholly in the file
-// and no field may be wider than four bytes; otherwise std::logic_error is thrown and the file
-// is not touched.
+// and be one of the first 250, and no field may be wider than four bytes; otherwise
+// std::logic_error is thrown and the file is not touched.
 inline void writeSoldierFields(SaveFolder& file, std::int64_t recordOffset,
                                std::span<const FieldWrite> writes) {
-    if (recordOffset < 0 || file.fileLength() < recordOffset + kSoldierRecordSize) {
+    if (recordOffset < 0 || recordOffset >= soldierRecordStart(kSoldierRecordCount) ||
+        file.fileLength() < recordOffset + kSoldierRecordSize) {
         throw std::logic_error("write of a soldier record not in the file");
     }
     for (const FieldWrite& w : writes) {

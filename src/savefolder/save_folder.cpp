@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,7 +18,9 @@ namespace {
     throw FatalError(code, static_cast<int>(where.line()), what + ": " + std::strerror(errno));
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -38,7 +41,66 @@ bool isKind(int folder, const std::string& name, mode_t kind) {
     return fstatat(folder, name.c_str(), &info, 0) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
+// Why an entry that is not a plain file is refused, for the line on stderr.
+std::string kindText(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder";
+#ifdef S_ISLNK
+    if (S_ISLNK(mode)) return "is a symbolic link";
+#endif
+#ifdef S_ISFIFO
+    if (S_ISFIFO(mode)) return "is a FIFO";
+#endif
+    return "is no plain file";
+}
+
+// How many names the file behind `fd` has; Windows keeps the count apart from the C runtime's
+// stat, which always says 1.
+unsigned long linkCount(int fd, const struct stat& info) {
+#ifdef _WIN32
+    (void)info;
+    return fileLinkCount(fd);
+#else
+    (void)fd;
+    return static_cast<unsigned long>(info.st_nlink);
+#endif
+}
+
+// An advisory lock on the whole file, held by the open file description (so a second open in
+// the same process conflicts too) and dropped when it closes: 0, or the errno of the refusal.
+int tryLock(int fd, bool writable) {
+#ifdef _WIN32
+    return lockWholeFile(fd, writable) == 0 ? 0 : errno;
+#else
+    struct flock lock {};
+    lock.l_type = writable ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+#endif
+}
+
+// The descriptor was opened without waiting (a FIFO would block the open); reads and writes of
+// a plain file wait as usual.
+void clearNonBlocking(int fd) {
+#ifndef _WIN32
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#else
+    (void)fd;
+#endif
+}
+
 }  // namespace
+
+std::string changedByOtherMessage(std::string_view fileName) {
+    // "ä" is byte 0x84 in code page 437.
+    return std::string(fileName) +
+           " von anderem Programm ge\x84"
+           "ndert - nichts gespeichert (SPACE)";
+}
+
+std::string inUseMessage(std::string_view fileName) {
+    return std::string(fileName) + " wird von einem anderen Programm benutzt (weiter mit SPACE)";
+}
 
 SaveFolder::SaveFolder(const std::filesystem::path& gameFolder, Where where) {
     UniqueFd root(::open(gameFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -73,7 +135,8 @@ std::string SaveFolder::findEntry(std::string_view name) const {
 void SaveFolder::changeFolder(std::string_view name, Where where) {
     errno = ENOENT;
     if (name == "..") {
-        if (inGameFolder()) fail(FatalError::kPathNotFound, where, "no folder above the game folder");
+        if (inGameFolder())
+            fail(FatalError::kPathNotFound, where, "no folder above the game folder");
         folders_.pop_back();
         folderName_.clear();
         return;
@@ -99,36 +162,141 @@ bool SaveFolder::fileExists(std::string_view name) const {
     return !entry.empty() && isKind(currentFolder(), entry, S_IFREG);
 }
 
+std::string SaveFolder::shownName(const std::string& entry) const {
+    return folderName_.empty() ? entry : folderName_ + "/" + entry;
+}
+
+void SaveFolder::refuseSpecialEntry(const std::string& entry, Where where) {
+    struct stat info {};
+    if (fstatat(currentFolder(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISREG(info.st_mode)) return;
+    FatalError error(FatalError::kAccess, static_cast<int>(where.line()),
+                     entry + " " + kindText(info.st_mode));
+    error.stderrLine = shownName(entry) + " " + kindText(info.st_mode) + "; nothing was written";
+    throw error;
+}
+
+void SaveFolder::lockOpenFile(const std::string& entry, bool writable, Where where) {
+    const int refusal = tryLock(file_.fd.get(), writable);
+    if (refusal == EAGAIN || refusal == EACCES || refusal == EWOULDBLOCK) {
+        file_ = OpenFile{};
+        throw FileInUse(entry);
+    }
+    // A file system without such locks (EINVAL, ENOLCK) still lets the feature run unlocked.
+    (void)where;
+}
+
 void SaveFolder::openSaveFile(std::string_view name, Where where) {
     closeFiles(where);
     errno = EINVAL;
     if (!isPlainName(name)) fail(FatalError::kAccess, where, "not a file name");
     std::string entry = findEntry(name);
-    // O_NONBLOCK keeps a FIFO in the folder from blocking the open; it is not a file we accept.
-    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // O_NONBLOCK keeps a FIFO in the folder from blocking the open; O_NOFOLLOW refuses a link
+    // that appeared after the check of the entry.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     bool created = false;
     if (entry.empty()) {
         entry = std::string(name);
-        file_.fd.reset(::openat(currentFolder(), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags,
-                                0666));
+        file_.fd.reset(
+            ::openat(currentFolder(), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666));
         created = static_cast<bool>(file_.fd);
+    } else {
+        refuseSpecialEntry(entry, where);
     }
+    bool writable = true;
     for (int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
         if (file_.fd) break;
+        writable = mode != O_RDONLY;
         file_.fd.reset(::openat(currentFolder(), entry.c_str(), mode | kFlags));
+        if (!file_.fd && errno == ELOOP) break;
     }
-    if (!file_.fd) fail(FatalError::kAccess, where, "cannot open " + entry);
+    if (!file_.fd) {
+        if (errno == ELOOP) {
+            FatalError error(FatalError::kAccess, static_cast<int>(where.line()),
+                             entry + " is a symbolic link");
+            error.stderrLine = shownName(entry) + " is a symbolic link; nothing was written";
+            throw error;
+        }
+        fail(FatalError::kAccess, where, "cannot open " + entry);
+    }
     struct stat info {};
-    if (::fstat(file_.fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        file_.fd.reset();
-        errno = EINVAL;
-        fail(FatalError::kAccess, where, entry + " is not a plain file");
+    if (::fstat(file_.fd.get(), &info) != 0) {
+        file_ = OpenFile{};
+        fail(FatalError::kAccess, where, "cannot stat " + entry);
     }
+    std::string refusal;
+    if (!S_ISREG(info.st_mode)) {
+        refusal = kindText(info.st_mode);
+    } else if (const unsigned long links = linkCount(file_.fd.get(), info); links != 1) {
+        refusal = "has " + std::to_string(links) + " hard links";
+    }
+    if (!refusal.empty()) {
+        file_ = OpenFile{};
+        FatalError error(FatalError::kAccess, static_cast<int>(where.line()),
+                         entry + " " + refusal);
+        error.stderrLine = shownName(entry) + " " + refusal + "; nothing was written";
+        throw error;
+    }
+    clearNonBlocking(file_.fd.get());
+    lockOpenFile(entry, writable, where);
+    file_.name = entry;
     file_.written = false;
     file_.created = created;
+    file_.length = info.st_size;
     if (created) created_[folderName_].push_back(entry);
     position_ = 0;
     lastReadShort_ = false;
+}
+
+bool SaveFolder::openForReading(std::string_view name, Where where) {
+    closeFiles(where);
+    if (!isPlainName(name)) return false;
+    const std::string entry = findEntry(name);
+    if (entry.empty()) return false;
+    struct stat info {};
+    if (fstatat(currentFolder(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    UniqueFd fd(::openat(currentFolder(), entry.c_str(),
+                         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd) {
+        if (errno == ELOOP) return false;
+        fail(FatalError::kAccess, where, "cannot open " + entry);
+    }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    clearNonBlocking(fd.get());
+    file_ = OpenFile{};
+    file_.fd = std::move(fd);
+    file_.name = entry;
+    file_.length = info.st_size;
+    position_ = 0;
+    lastReadShort_ = false;
+    return true;
+}
+
+void SaveFolder::reopenSaveFile(Where where) {
+    requireOpen(where);
+    const std::string name = file_.name;
+    openSaveFile(name, where);
+}
+
+bool SaveFolder::stillUnderItsName() const {
+    if (!file_.fd) return false;
+#ifdef _WIN32
+    // A file opened here without FILE_SHARE_DELETE cannot be removed or renamed over by another
+    // program while it is open, so the open file is always the one under its name (the C
+    // runtime's stat gives no inode to compare).
+    return true;
+#else
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(file_.fd.get(), &open) != 0 ||
+        fstatat(currentFolder(), file_.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+#endif
 }
 
 void SaveFolder::requireOpen(Where where) const {
@@ -149,7 +317,7 @@ void SaveFolder::seekTo(std::int64_t position, Where where) {
 }
 
 std::string SaveFolder::readBytes(std::size_t count, Where where) {
-    requireOpen(where);
+    (void)fileLength(where);  // a file cut short or grown under the program ends the run
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
@@ -169,33 +337,65 @@ std::string SaveFolder::readBytes(std::size_t count, Where where) {
     return bytes;
 }
 
+namespace {
+
+std::string readAt(int fd, std::int64_t position, std::int64_t length, std::size_t count) {
+    std::string bytes;
+    if (position < length) {
+        const auto keep = static_cast<std::size_t>(
+            std::min<std::int64_t>(length - position, static_cast<std::int64_t>(count)));
+        bytes.resize(keep);
+        std::size_t got = 0;
+        while (got < keep) {
+            const ssize_t n =
+                ::pread(fd, bytes.data() + got, keep - got,
+                        static_cast<off_t>(position + static_cast<std::int64_t>(got)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    return bytes;
+}
+
+}  // namespace
+
 void SaveFolder::writeBytes(std::string_view bytes, Where where) {
-    requireOpen(where);
+    const std::int64_t oldLength = fileLength(where);
+    // What the write covers of the old contents, to put back if the write cannot be completed.
+    write(bytes, readAt(file_.fd.get(), position_, oldLength, bytes.size()), where);
+}
+
+bool SaveFolder::replaceBytes(std::string_view expected, std::string_view bytes, Where where) {
+    const std::int64_t length = fileLength(where);
+    if (expected.size() != bytes.size() || !stillUnderItsName()) return false;
+    std::string previous = readAt(file_.fd.get(), position_, length, bytes.size());
+    if (previous != expected) return false;
+    write(bytes, previous, where);
+    return true;
+}
+
+void SaveFolder::write(std::string_view bytes, const std::string& previous, Where where) {
+    // The first write into a savegame in this run asks the guard (the backup) first; a refusal
+    // leaves the file as it is.
     if (guard_ != nullptr && !bytes.empty() && !inGameFolder() && !guarded_.contains(folderName_)) {
         guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
                                  created_[folderName_]);
         guarded_.insert(folderName_);
     }
-    const std::int64_t oldLength = fileLength(where);
-    // What the write covers of the old contents, to put back if the write cannot be completed.
-    std::string previous;
-    if (position_ < oldLength) {
-        const auto keep = static_cast<std::size_t>(
-            std::min<std::int64_t>(oldLength - position_, static_cast<std::int64_t>(bytes.size())));
-        previous.resize(keep);
-        const ssize_t n = ::pread(file_.fd.get(), previous.data(), keep, position_);
-        previous.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    }
+    const std::int64_t oldLength = file_.length;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(file_.fd.get(), bytes.data() + done, bytes.size() - done,
-                     static_cast<off_t>(position_ + static_cast<std::int64_t>(done)));
+        const ssize_t n = ::pwrite(file_.fd.get(), bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(position_ + static_cast<std::int64_t>(done)));
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             const int code = errno == EBADF ? FatalError::kAccess : FatalError::kDiskFull;
             const int cause = n == 0 ? ENOSPC : errno;
-            if (done > 0 || oldLength != fileLength(where)) {
+            struct stat info {};
+            const bool grown = ::fstat(file_.fd.get(), &info) == 0 && info.st_size != oldLength;
+            if (done > 0 || grown) {
                 (void)::pwrite(file_.fd.get(), previous.data(), previous.size(), position_);
                 (void)::ftruncate(file_.fd.get(), oldLength);
             }
@@ -205,14 +405,32 @@ void SaveFolder::writeBytes(std::string_view bytes, Where where) {
         done += static_cast<std::size_t>(n);
     }
     position_ += static_cast<std::int64_t>(bytes.size());
+    file_.length = std::max(file_.length, position_);
     file_.written = true;
     lastReadShort_ = false;
+}
+
+void SaveFolder::makeDurable(Where where) {
+    requireOpen(where);
+    if (::fsync(file_.fd.get()) != 0 && errno != EINVAL) {
+        fail(errno == ENOSPC || errno == EDQUOT ? FatalError::kDiskFull : FatalError::kDeviceError,
+             where, "cannot make the file durable");
+    }
+    ++durableCount_;
 }
 
 std::int64_t SaveFolder::fileLength(Where where) const {
     requireOpen(where);
     struct stat info {};
     if (::fstat(file_.fd.get(), &info) != 0) fail(FatalError::kDeviceError, where, "cannot stat");
+    if (info.st_size != file_.length) {
+        FatalError error(FatalError::kSizeChanged, static_cast<int>(where.line()),
+                         file_.name + " changed its size under the program");
+        error.stderrLine = shownName(file_.name) + " changed its size from " +
+                           std::to_string(file_.length) + " to " + std::to_string(info.st_size) +
+                           " bytes while it was open; another program writes it";
+        throw error;
+    }
     return info.st_size;
 }
 
@@ -220,11 +438,12 @@ void SaveFolder::closeFiles(Where where) {
     if (!file_.fd) return;
     const bool mustSync = file_.written || file_.created;
     if (mustSync && ::fsync(file_.fd.get()) != 0 && errno != EINVAL) {
-        const int code = errno == ENOSPC || errno == EDQUOT ? FatalError::kDiskFull
-                                                            : FatalError::kDeviceError;
+        const int code =
+            errno == ENOSPC || errno == EDQUOT ? FatalError::kDiskFull : FatalError::kDeviceError;
         file_.fd.reset();
         fail(code, where, "cannot make the file durable");
     }
+    if (mustSync) ++durableCount_;
     if (file_.created) (void)::fsync(currentFolder());
     file_.fd.reset();
     file_ = OpenFile{};

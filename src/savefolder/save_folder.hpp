@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <source_location>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,22 @@
 #include "savefolder/write_guard.hpp"
 
 namespace vantor {
+
+// A game file that another copy of the program (or anything else that locks it) holds open for
+// a feature: the feature writes nothing and the main menu says so.
+struct FileInUse : std::runtime_error {
+    explicit FileInUse(const std::string& fileName)
+        : std::runtime_error(fileName + " is locked by another program"), fileName(fileName) {}
+    std::string fileName;  // as found in the savegame folder
+};
+
+// The editors' message when another program changed the bytes a save would replace, or put
+// another file under the name: "BASE.DAT von anderem Programm geändert - nichts gespeichert
+// (SPACE)", in code page 437. 59 characters besides the file name.
+std::string changedByOtherMessage(std::string_view fileName);
+
+// The main menu's line for a file that another program holds locked, in code page 437.
+std::string inUseMessage(std::string_view fileName);
 
 class SaveFolder {
   public:
@@ -39,7 +56,40 @@ class SaveFolder {
     // Opens the file for reading and writing; where that is refused, for writing only, else for
     // reading only; none of them throws FatalError 75. A missing file is created empty, its
     // name as given. A file that is still open is closed first: one file is open at a time.
+    // The game files belong to the player, so a name that is a symbolic link, a file with more
+    // than one hard link (a backup made with hard links would change with it), a folder, a FIFO
+    // or any other special file is never opened: FatalError 75, its stderrLine naming the file
+    // and why. While the file is open it holds an advisory lock on it (an open file description
+    // lock); a file that another program holds locked throws FileInUse at once, never waits.
     void openSaveFile(std::string_view name, Where where = Where::current());
+
+    // Opens a file that is only ever read (SAVEINFO.DAT): false, with nothing open, when it is
+    // missing, a symbolic link or no plain file; a plain file that cannot be opened throws
+    // FatalError 75. It takes no lock: nothing of it is written.
+    bool openForReading(std::string_view name, Where where = Where::current());
+
+    // Opens the name of the open file again: after another program replaced the file, this
+    // gives the file now under the name, with the checks and the lock of openSaveFile.
+    void reopenSaveFile(Where where = Where::current());
+
+    // True while the open file is still the one under its name in the folder (same device and
+    // inode): false once another program removed it or renamed another file over it.
+    bool stillUnderItsName() const;
+
+    // Writes `bytes` at the position only if the bytes there now are `expected` (same length)
+    // and the open file is still the one under its name; false, with nothing written, when
+    // another program changed either. The bytes read back for the comparison are the ones put
+    // back if the write cannot be completed. The write guard is asked as for writeBytes, once
+    // the comparison has succeeded.
+    [[nodiscard]] bool replaceBytes(std::string_view expected, std::string_view bytes,
+                                    Where where = Where::current());
+
+    // Makes what was written durable (fsync) while the file stays open; a failing flush throws
+    // FatalError 61 or 57. Every confirmation on the screen follows this.
+    void makeDurable(Where where = Where::current());
+
+    // How often a write was made durable since the folder was opened (for the tests).
+    int durableCount() const { return durableCount_; }
 
     // Positions the open file; a negative position throws FatalError 63.
     void seekTo(std::int64_t position, Where where = Where::current());
@@ -58,7 +108,9 @@ class SaveFolder {
     // True when the latest readBytes since the latest seekTo returned fewer bytes than asked.
     bool lastReadShort() const { return lastReadShort_; }
 
-    // The length of the open file in bytes.
+    // The length of the open file in bytes. A file that another program made longer or shorter
+    // since it was opened (or since this program last wrote it) throws FatalError 62: nothing
+    // read from it before could be trusted to match. readBytes and writeBytes check the same.
     std::int64_t fileLength(Where where = Where::current()) const;
 
     // Makes what was written durable and closes the open file; nothing open is no error.
@@ -77,19 +129,26 @@ class SaveFolder {
   private:
     struct OpenFile {
         UniqueFd fd;
+        std::string name;  // the entry in the current folder
         bool written = false;
         bool created = false;
+        std::int64_t length = 0;  // as opened, or as this program last made it
     };
 
     int currentFolder() const { return folders_.back().get(); }
     std::string findEntry(std::string_view name) const;
+    std::string shownName(const std::string& entry) const;
     void requireOpen(Where where) const;
+    void refuseSpecialEntry(const std::string& entry, Where where);
+    void lockOpenFile(const std::string& entry, bool writable, Where where);
+    void write(std::string_view bytes, const std::string& previous, Where where);
 
     std::vector<UniqueFd> folders_;  // the game folder, then each folder entered below it
     std::string folderName_;
     OpenFile file_;
     std::int64_t position_ = 0;
     bool lastReadShort_ = false;
+    int durableCount_ = 0;
     WriteGuard* guard_ = nullptr;
     std::set<std::string> guarded_;                            // savegame folders asked for
     std::map<std::string, std::vector<std::string>> created_;  // files created, by folder

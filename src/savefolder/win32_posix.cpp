@@ -127,6 +127,15 @@ int openFolder(const std::wstring& path) {
 int openPath(const std::wstring& path, int flags, int mode) {
     if (path.empty()) return -1;  // errno is set already
     if (flags & O_DIRECTORY) return openFolder(path);
+    if (flags & O_NOFOLLOW) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            errno = ELOOP;
+            return -1;
+        }
+        flags &= ~O_NOFOLLOW;
+    }
     return _wopen(path.c_str(), flags | _O_BINARY, mode);
 }
 
@@ -222,6 +231,22 @@ char* mkdtemp(char* pattern) {
     }
     errno = EEXIST;
     return nullptr;
+}
+
+unsigned long fileLinkCount(int fd) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handleOf(fd), &information)) return 0;
+    return information.nNumberOfLinks;
+}
+
+int lockWholeFile(int fd, bool exclusive) {
+    OVERLAPPED where = at(0x7FFFFFFF00000000LL);
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(handleOf(fd), flags, 0, 1, 0, &where)) return 0;
+    const DWORD error = GetLastError();
+    errno =
+        error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK : errnoOf(error);
+    return -1;
 }
 
 int fsync(int fd) {

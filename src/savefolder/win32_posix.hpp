@@ -30,6 +30,9 @@
 #define O_NOCTTY 0    // there are no controlling terminals
 #define O_NONBLOCK 0  // there are no FIFOs that an open could wait on
 #define AT_SYMLINK_NOFOLLOW 0x100
+// Refuses a name that is a symbolic link or another reparse point (ELOOP), checked just before
+// the file is opened; never passed on to the C runtime.
+#define O_NOFOLLOW 0x02000000
 #define EDQUOT ENOSPC  // a full quota is a full disk
 
 // open(2) for a path as std::filesystem gives it on Windows; O_DIRECTORY opens a folder.
@@ -58,6 +61,15 @@ inline int mkfifo(const wchar_t*, int) {
     errno = ENOSYS;
     return -1;
 }
+
+// The number of names (hard links) of the open file; 0 when it cannot be asked.
+unsigned long fileLinkCount(int fd);
+
+// Locks the open file against the same lock of every other handle (LockFileEx, failing at once):
+// the lock covers one byte far beyond any savegame's end, so it only keeps other copies of the
+// program out and never stands in the way of another program's reads and writes. 0, or -1 with
+// errno EWOULDBLOCK when another handle holds it. The lock goes with the handle.
+int lockWholeFile(int fd, bool exclusive);
 
 // Flushes the file's buffers to the disk; EINVAL for a descriptor that cannot be flushed (a
 // folder, or a file open for reading only).

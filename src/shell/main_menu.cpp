@@ -23,13 +23,16 @@ void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorS
     // The top border does not fit at column 4, so the fit rule puts it on row 5 at column 1;
     // the sides and the bottom follow it from column 1.
     console.moveCursor(4, 4);
-    console.printText("╔════════════════════════════════════════════════════════════════════════════╗"_cp);
+    console.printText(
+        "╔════════════════════════════════════════════════════════════════════════════╗"_cp);
     console.newLine();
     for (int row = 6; row <= 15; ++row) {
-        console.printText("║                                                                            ║"_cp);
+        console.printText(
+            "║                                                                            ║"_cp);
         console.newLine();
     }
-    console.printText("╚════════════════════════════════════════════════════════════════════════════╝"_cp);
+    console.printText(
+        "╚════════════════════════════════════════════════════════════════════════════╝"_cp);
     console.newLine();
     console.printLineAt(5, 5, "(ESC) Programm beenden");
     console.printLineAt(7, 5, "(1) Geld auf 500,000,000 erhöhen"_cp);
@@ -48,6 +51,20 @@ void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorS
     console.printLineAt(13, 5, "(7) LAGER-EDITOR");
     console.printLineAt(14, 5, "(8) BASIS-EDITOR");
 }
+
+namespace {
+
+// A feature that wrote nothing (another copy of the program holds its file, or no backup could
+// be made): the line stands where the money confirmation stands, below the menu drawn again.
+void showRefusal(TextConsole& console, std::string_view slotText, const EditorSettings& settings,
+                 const std::string& line) {
+    console.setColours(7, 0);
+    drawMainMenu(console, slotText, settings);
+    console.printLineAt(23, 10, line);
+    console.awaitSpace();
+}
+
+}  // namespace
 
 MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view slotText,
                      RunState& state) {
@@ -82,12 +99,12 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
                 } else {
                     handled = false;
                 }
+            } catch (const FileInUse& busy) {
+                showRefusal(console, slotText, state.settings, inUseMessage(busy.fileName));
             } catch (const WriteRefused& refused) {
                 // No backup, no write: the feature ends, nothing was written, the program goes on.
                 folder.closeFiles();
-                drawMainMenu(console, slotText, state.settings);
-                console.printLineAt(23, 10, cp437::fromUtf8(refused.what()));
-                console.awaitSpace();
+                showRefusal(console, slotText, state.settings, cp437::fromUtf8(refused.what()));
             }
         }
     }

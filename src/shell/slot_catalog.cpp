@@ -9,14 +9,15 @@ SlotCatalog scanSlots(SaveFolder& folder) {
     for (int n = 1; n <= 10; ++n) {
         std::string& title = catalog[static_cast<std::size_t>(n)];
         folder.changeFolder("GAME_" + std::to_string(n));
-        if (!folder.fileExists(kSaveInfoFile)) {
+        // SAVEINFO.DAT is only read; a link or special file there makes the slot empty.
+        if (!folder.fileExists(kSaveInfoFile) || !folder.openForReading(kSaveInfoFile)) {
             title = kEmptyMark;
         } else {
-            folder.openSaveFile(kSaveInfoFile);
             folder.seekTo(kSaveTitle.offset);
             title = folder.readBytes(kSaveTitle.width);
             // The title ends after its first zero byte, which stays and shows as a blank cell.
-            if (const auto zero = title.find('\0'); zero != std::string::npos) title.resize(zero + 1);
+            if (const auto zero = title.find('\0'); zero != std::string::npos)
+                title.resize(zero + 1);
             folder.closeFiles();
         }
         folder.changeFolder("..");
@@ -24,6 +25,8 @@ SlotCatalog scanSlots(SaveFolder& folder) {
     return catalog;
 }
 
-bool isEmptySlot(std::string_view title) { return title.starts_with(kEmptyMark.substr(0, 1)); }
+bool isEmptySlot(std::string_view title) {
+    return title.starts_with(kEmptyMark.substr(0, 1));
+}
 
 }  // namespace vantor

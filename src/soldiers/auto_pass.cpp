@@ -7,11 +7,13 @@ void automaticPass(ListPosition& position, bool& autoPassActive) {
     position = ListPosition{0, BrowseDirection::forward};
 }
 
-void maximiseShownSoldier(SaveFolder& file, ListPosition& position, EditValues values,
+bool maximiseShownSoldier(SaveFolder& file, ListPosition& position, EditValues values,
                           bool autoPassActive) {
     position.browseDirection = BrowseDirection::forward;
+    if (!soldierAtKeyPress(file, position.recordOffset)) return false;
     writeEdit(file, position.recordOffset, maximiseSoldier(values));
     if (autoPassActive) position.recordOffset += kSoldierRecordSize;
+    return true;
 }
 
 std::string nextKey(TextConsole& console, bool autoPassActive) {

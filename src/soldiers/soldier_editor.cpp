@@ -40,22 +40,48 @@ class SoldierEditor {
     // The key table in the order of its tests; false for a key that changes nothing.
     bool handle(const std::string& key) {
         if (keys::isLetter(key, 'w')) {
-            writeEdit(file_, position_.recordOffset, reviveSoldier());
+            editAtKeyPress([](const SoldierRecord&) { return reviveSoldier(); });
         } else if (keys::isExtended(key, keys::kRight)) {
             stepForward(position_);
         } else if (keys::isExtended(key, keys::kLeft)) {
             if (stepBackward(position_)) console_.beep();
-        } else if (auto edit = singleValueEdit(key, shown_, values_)) {
-            writeEdit(file_, position_.recordOffset, *edit);
+        } else if (singleValueEdit(key, shown_, values_)) {
+            // "3" and "4" count on from the record as it is now, not as it was drawn.
+            editAtKeyPress(
+                [&](const SoldierRecord& now) { return *singleValueEdit(key, now, values_); });
         } else if (keys::isLetter(key, 'y')) {
             automaticPass(position_, autoPassActive_);
         } else if (autoPassActive_ || keys::isLetter(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
-            maximiseShownSoldier(file_, position_, values_, autoPassActive_);
+            if (maximiseShownSoldier(file_, position_, values_, autoPassActive_)) {
+                notDurable_ = true;
+            } else {
+                changedByOther();
+            }
         } else {
             return false;
         }
         return true;
+    }
+
+    // An edit of the record read at the key press; when another program made it something
+    // other than a soldier, or replaced the file, nothing is written and the screen says so.
+    template <typename MakeEdit>
+    void editAtKeyPress(MakeEdit makeEdit) {
+        const std::optional<SoldierRecord> now = soldierAtKeyPress(file_, position_.recordOffset);
+        if (!now) return changedByOther();
+        writeEdit(file_, position_.recordOffset, makeEdit(*now));
+        notDurable_ = true;
+    }
+
+    // The message stands below the dead line, in its colours; after SPACE the file under the
+    // name is read again and the screen drawn from it.
+    void changedByOther() {
+        console_.setColours(4, 1);
+        console_.printLineAt(21, 5, changedByOtherMessage(kSoldierFile));
+        console_.setColours(7, 0);
+        console_.awaitSpace();
+        if (!file_.stillUnderItsName()) file_.reopenSaveFile();
     }
 
     // Finds the soldier from the current position and draws it; false when the file holds no
@@ -64,6 +90,12 @@ class SoldierEditor {
         const FoundSoldier found = findSoldier(file_, position_);
         for (int i = 0; i < found.beeps; ++i) console_.beep();
         if (found.reachedEnd) autoPassActive_ = false;
+        // Every edit is on the disk before the screen shows it; a running pass flushes once,
+        // at its end, before its last screen.
+        if (notDurable_ && !autoPassActive_) {
+            file_.makeDurable();
+            notDurable_ = false;
+        }
         if (!found.soldier) return false;
         shown_ = *found.soldier;
         drawSoldierScreen(console_, shown_);
@@ -84,6 +116,7 @@ class SoldierEditor {
     bool& autoPassActive_;
     ListPosition position_{};  // byte 0, forward on every entry
     SoldierRecord shown_{};    // the record on the screen, read after the latest handled key
+    bool notDurable_ = false;  // written since the latest flush
 };
 
 }  // namespace

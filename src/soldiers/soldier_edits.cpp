@@ -4,6 +4,7 @@
 
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
+#include "soldiers/soldier_kinds.hpp"
 
 namespace vantor {
 
@@ -87,6 +88,14 @@ std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRe
     if (keys::is(key, '5')) return clearWoundRecovery();
     if (keys::is(key, '4')) return nextArmour(soldier);
     return std::nullopt;
+}
+
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& file, std::int64_t recordOffset) {
+    if (!file.stillUnderItsName()) return std::nullopt;
+    std::optional<SoldierRecord> record = readSoldierRecord(file, recordOffset);
+    const SoldierKind kind = kindOf(record);
+    if (kind != SoldierKind::alive && kind != SoldierKind::dead) return std::nullopt;
+    return record;
 }
 
 void writeEdit(SaveFolder& file, std::int64_t recordOffset, const SoldierEdit& edit) {

@@ -48,6 +48,11 @@ SoldierEdit maximiseSoldier(EditValues values);
 std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRecord& soldier,
                                            EditValues values);
 
+// The record at `recordOffset` as the file holds it at the key press, which every edit is
+// computed from; nothing when it is no longer a soldier (alive or dead) or the open file is
+// no longer the one under its name: another program changed it, and nothing is written.
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& file, std::int64_t recordOffset);
+
 // Writes `edit` into the record at `recordOffset`, which must lie wholly in the open file.
 void writeEdit(SaveFolder& file, std::int64_t recordOffset, const SoldierEdit& edit);
 

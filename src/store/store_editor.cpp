@@ -38,8 +38,13 @@ enum class StoreExit { leave, anotherBase };
 // One base's store on the screen, from its choice until ESC or "A".
 class StoreSession {
   public:
-    StoreSession(TextConsole& console, SaveFolder& file, int record)
-        : console_(console), file_(file), record_(record), store_(readStoreBlock(file, record)) {}
+    StoreSession(TextConsole& console, SaveFolder& file, const UsedBases& bases, int record)
+        : console_(console),
+          file_(file),
+          bases_(bases),
+          record_(record),
+          shown_(readStoreBlock(file, record)),
+          store_(shown_) {}
 
     StoreExit run(std::string_view baseName) {
         drawStoreScreen(console_, baseName);
@@ -82,9 +87,12 @@ class StoreSession {
         drawSelectedLine(console_, store_, selected_);
     }
 
-    // The whole block goes to the file first; the message follows once the bytes are written.
+    // The whole block goes to the file first, and only over the bytes the screen was drawn
+    // from; the message follows once the bytes are on the disk.
     void save() {
-        writeStoreBlock(file_, record_, store_.block());
+        if (!writeStoreBlockOver(file_, record_, shown_, store_.block())) return changedByOther();
+        file_.makeDurable();
+        shown_ = store_.block();
         console_.setColours(7, 0);
         console_.printLineAt(23, 8, "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)");
         console_.awaitSpace();
@@ -92,9 +100,25 @@ class StoreSession {
         selected_ = drawItemList(console_, store_, selected_);
     }
 
+    // Another program changed the store in the file (or put another file under the name):
+    // nothing was saved; the message stands where the save message would, and after SPACE the
+    // store is read again from the file.
+    void changedByOther() {
+        console_.setColours(7, 0);
+        console_.printLineAt(23, 8, changedByOtherMessage(kBaseFile));
+        console_.awaitSpace();
+        console_.printLineAt(23, 8, std::string(70, ' '));
+        reopenChangedBaseFile(file_, bases_);
+        shown_ = readStoreBlock(file_, record_);
+        store_ = StoreContents(shown_);
+        selected_ = drawItemList(console_, store_, selected_);
+    }
+
     TextConsole& console_;
     SaveFolder& file_;
+    const UsedBases& bases_;
     int record_;
+    StoreBlock shown_;  // the block as read: what the screen was drawn from
     StoreContents store_;
     int selected_ = kFirstItem;
 };
@@ -109,7 +133,7 @@ void runStoreEditor(TextConsole& console, SaveFolder& folder) {
         const std::optional<int> base = chooseStoreBase(console, bases);
         if (!base) break;
         // The store is read afresh on every choice: changes not saved are dropped.
-        StoreSession session(console, folder, bases.recordOf(*base));
+        StoreSession session(console, folder, bases, bases.recordOf(*base));
         if (session.run(bases.nameOf(*base)) == StoreExit::leave) break;
     }
     folder.closeFiles();

@@ -20,9 +20,11 @@
 #include <string>
 
 #include "app/program.hpp"
+#include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "console/scripted_terminal.hpp"
 #include "savefolder/fatal_report.hpp"
+#include "shell/slot_catalog.hpp"
 #include "support/game_folder.hpp"
 #include "support/screen_text.hpp"
 
@@ -299,6 +301,192 @@ TEST(Faults, FullTmpfsLeavesTheNewMoneyFileEmpty) {
     }
     ::umount2(mountPoint.c_str(), MNT_DETACH);
     fs::remove(mountPoint);
+}
+
+// ---- game files that are links, hard links or special files --------------------------------
+
+// Every entry below `root` without following links or opening special files: a link is its
+// target, a FIFO a mark, a file its bytes.
+Tree treeWithoutFollowing(const fs::path& root) {
+    Tree tree;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string name = fs::relative(it->path(), root).generic_string();
+        const fs::file_status status = it->symlink_status();
+        if (fs::is_symlink(status)) {
+            tree[name] = "(link to " + fs::read_symlink(it->path()).string() + ")";
+        } else if (fs::is_directory(status)) {
+            tree[name] = "(folder)";
+        } else if (fs::is_regular_file(status)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            tree[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            tree[name] = "(special file)";
+        }
+    }
+    return tree;
+}
+
+// A game folder "game" beside the player's file "precious" that a link may point to.
+struct GameBesideAFile {
+    fs::path root = fs::temp_directory_path() / ("vantor-links-" + std::to_string(::getpid()));
+    GameFolder game{root / "game"};
+    fs::path precious = root / "precious";
+
+    GameBesideAFile() {
+        test::writeDemoGame(game);
+        std::ofstream(precious, std::ios::binary)
+            << "export PATH=/usr/bin  # the player's own file";
+    }
+    ~GameBesideAFile() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+struct FileShape {
+    const char* name;
+    // Puts the shape in place of GAME_1/`file`, which the demo game made.
+    std::function<void(GameBesideAFile&, const fs::path& at)> shape;
+
+    void make(GameBesideAFile& g, const std::string& file) const {
+        const fs::path at = g.game.slotPath(1) / file;
+        // The hard link's other name, outside the game, holds the file's bytes.
+        fs::copy_file(at, g.precious, fs::copy_options::overwrite_existing);
+        fs::remove(at);
+        shape(g, at);
+    }
+};
+
+const std::vector<FileShape>& hostileShapes() {
+    static const std::vector<FileShape> shapes = {
+        {"an absolute link out of the game",
+         [](GameBesideAFile& g, const fs::path& at) { fs::create_symlink(g.precious, at); }},
+        {"a relative link out of the game",
+         [](GameBesideAFile&, const fs::path& at) { fs::create_symlink("../../precious", at); }},
+        {"a link to another savegame's file",
+         [](GameBesideAFile&, const fs::path& at) {
+             fs::create_symlink("../GAME_2" / at.filename(), at);
+         }},
+        {"a hard link",
+         [](GameBesideAFile& g, const fs::path& at) { fs::create_hard_link(g.precious, at); }},
+        {"a FIFO",
+         [](GameBesideAFile&, const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a folder",
+         [](GameBesideAFile&, const fs::path& at) {
+             fs::create_directory(at);
+             std::ofstream(at / "inside") << "kept";
+         }},
+    };
+    return shapes;
+}
+
+TEST(Faults, GameFilesThatAreLinksOrSpecialAreNeverWrittenByAnyFeature) {
+    struct Feature {
+        const char* file;
+        const char* name;
+        std::function<void(ScriptedTerminal&)> keys;
+    };
+    const Feature features[] = {
+        {"LIGLOB.DAT", "money", [](ScriptedTerminal& k) { k.enter("1").type("1 "); }},
+        {"BASE.DAT", "construction days", [](ScriptedTerminal& k) { k.enter("1").type("5 "); }},
+        {"BASE.DAT", "store save",
+         [](ScriptedTerminal& k) { k.enter("1").type("7").enter("1").type("9S "); }},
+        {"BASE.DAT", "layout save",
+         [](ScriptedTerminal& k) { k.enter("1").type("8").enter("1").type("SJ "); }},
+        {"BASE.DAT", "layout copy to all",
+         [](ScriptedTerminal& k) { k.enter("1").type("8").enter("1").type("BA "); }},
+        {"SOLDIER.DAT", "soldier edit", [](ScriptedTerminal& k) { k.enter("1").type("26"); }},
+        {"SOLDIER.DAT", "automatic pass",
+         [](ScriptedTerminal& k) { k.enter("1").type("2Y").idle(50); }},
+    };
+    for (const Feature& feature : features) {
+        for (const FileShape& shape : hostileShapes()) {
+            const std::string name =
+                std::string(feature.name) + ", " + feature.file + " " + shape.name;
+            SCOPED_TRACE(name);
+            GameBesideAFile g;
+            shape.make(g, feature.file);
+            const Tree before = treeWithoutFollowing(g.root);
+            ScriptedTerminal keys;
+            feature.keys(keys);
+            const Outcome outcome = runProgramOn(g.game.path(), keys);
+            expectReport(outcome, FatalError::kAccess, name);
+            if (outcome.error) {
+                EXPECT_TRUE(outcome.error->stderrLine.starts_with(std::string("GAME_1/") +
+                                                                  feature.file + " "))
+                    << outcome.error->stderrLine;
+            }
+            // The player's file, the other savegames and every other entry are as they were,
+            // and nothing appeared anywhere.
+            EXPECT_EQ(treeWithoutFollowing(g.root), before);
+        }
+    }
+}
+
+TEST(Faults, ASaveinfoThatIsALinkOrSpecialShowsTheSlotEmptyAndIsNeverWritten) {
+    for (const FileShape& shape : hostileShapes()) {
+        SCOPED_TRACE(shape.name);
+        GameBesideAFile g;
+        shape.make(g, "SAVEINFO.DAT");
+        const Tree before = treeWithoutFollowing(g.root);
+        SlotCatalog catalog;
+        {
+            SaveFolder folder(g.game.path());
+            catalog = scanSlots(folder);
+        }
+        // A hard-linked title is only read, so it still names the savegame.
+        const bool hardLink = std::string_view(shape.name) == "a hard link";
+        if (hardLink) {
+            EXPECT_FALSE(isEmptySlot(catalog[1]));
+        } else {
+            EXPECT_EQ(catalog[1], kEmptyMark);
+        }
+        EXPECT_FALSE(isEmptySlot(catalog[2]));
+        EXPECT_EQ(treeWithoutFollowing(g.root), before);
+    }
+}
+
+TEST(Faults, AFileThatChangesItsSizeUnderAnEditorEndsTheRunWithTheReport) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::uintmax_t newSize;
+        std::function<void(ScriptedTerminal&, std::function<void()>)> keys;
+    };
+    const Case cases[] = {
+        {"BASE.DAT cut short before a store save", "BASE.DAT", 500,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("7").enter("1").then(other).type("9S");
+         }},
+        {"BASE.DAT grown before a layout copy", "BASE.DAT", 5000,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("8").enter("1").then(other).type("BA");
+         }},
+        {"SOLDIER.DAT cut short before paging", "SOLDIER.DAT", 100,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("2").then(other).pressExtended(keys::kRight, 3);
+         }},
+        {"SOLDIER.DAT cut short during the automatic pass", "SOLDIER.DAT", 75,
+         [](ScriptedTerminal& k, std::function<void()> other) {
+             k.enter("1").type("2Y").idle(1).then(other).idle(50);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder game;
+        test::writeDemoGame(game);
+        const fs::path path = game.slotPath(1) / c.file;
+        ScriptedTerminal keys;
+        c.keys(keys, [&] { fs::resize_file(path, c.newSize); });
+        const Outcome outcome = runProgramOn(game.path(), keys);
+        expectReport(outcome, FatalError::kSizeChanged, c.name);
+        if (outcome.error) {
+            EXPECT_TRUE(outcome.error->stderrLine.starts_with(std::string("GAME_1/") + c.file))
+                << outcome.error->stderrLine;
+        }
+        EXPECT_EQ(fs::file_size(path), c.newSize);
+    }
 }
 
 }  // namespace

@@ -234,5 +234,25 @@ TEST_F(HostileE2e, FaultInAnEditorLeavesTheReportOnARestoredTerminal) {
     EXPECT_TRUE(showsText(screen, kMenu)) << "the menu stays above the report";
 }
 
+TEST_F(HostileE2e, AGameFileThatIsALinkIsNamedOnStderrOnceTheTerminalIsRestored) {
+    const fs::path outside = game.path() / "outside-the-savegame";
+    { std::ofstream(outside) << "the player's own file"; }
+    fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+    fs::create_symlink(outside, game.slotPath(1) / "LIGLOB.DAT");
+    TmuxSession session(game.path());
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText(kMenu)) << session.screenText();
+    session.keys("1");
+    EXPECT_EQ(session.waitForExit(), 1) << session.screenText();
+    EXPECT_EQ(session.paneFormat("#{alternate_on}"), "0");
+    EXPECT_TRUE(showsText(session.screen(),
+                          "vantor: GAME_1/LIGLOB.DAT is a symbolic link; nothing was written"))
+        << session.screenText();
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file");
+}
+
 }  // namespace
 }  // namespace vantor::e2e

@@ -31,13 +31,20 @@ TEST(FuzzCase, EveryKindOfKeyAndShapeComesBackFromItsBytes) {
     c.files = {FileShape{FileShape::Kind::missing, 0}, FileShape{FileShape::Kind::cut, 0xBEEF},
                FileShape{FileShape::Kind::extended, 1, true},
                FileShape{FileShape::Kind::asBuilt, 7}};
+    c.files[2].under = FileShape::Under::folder;
+    c.files[3].under = FileShape::Under::linkToNextSavegame;
     c.patches = {{FileId::soldier, 0x1234, 0x9B}, {FileId::saveInfo, 2, 0}};
+    c.otherWrites = {{FileId::base, OtherWrite::Kind::cut, 0x0102, 0, 0},
+                     {FileId::soldier, OtherWrite::Kind::replaced, 7, 0x88, 3},
+                     {FileId::money, OtherWrite::Kind::inPlace, 1, 2, 3},
+                     {FileId::base, OtherWrite::Kind::inPlace, 9, 9, 11}};
     c.keys = {"",
               "7",
               std::string(1, keys::kEscape),
               std::string(1, '\0'),    // a character 0, not an idle poll
               std::string(1, '\x84'),  // a character in the range of the arrow bytes
               std::string(1, '\x87'),  // the escape byte of the encoding itself
+              std::string(1, '\x88'),  // the byte of another program's write
               std::string(1, '\xFF'),
               keys::extended(keys::kUp),
               keys::extended(keys::kPageDown),
@@ -114,6 +121,20 @@ TEST(FuzzRun, EverySeedReachesItsFeatureAndKeepsToTheWritableBytes) {
         // Found under their lower-case names: changed there, and no file created beside them.
         {"lower-case-names",
          {End::quit, {"GAME_2"}, {"GAME_2/base.dat", "GAME_2/liglob.dat", "GAME_2/soldier.dat"}}},
+        // A game file that is a link, a hard link or a folder ends the feature with the report,
+        // nothing written; a FIFO for a title makes the slot empty, so the choice is refused.
+        {"link-out-money", {End::fatalError, {"GAME_1"}, {}}},
+        {"link-out-base", {End::fatalError, {"GAME_2"}, {}}},
+        {"link-to-next-savegame", {End::fatalError, {"GAME_4"}, {}}},
+        {"hard-link-soldiers", {End::fatalError, {"GAME_5"}, {}}},
+        {"fifo-title", {End::quit, {"GAME_2"}, {}}},
+        {"folder-store", {End::fatalError, {"GAME_7"}, {}}},
+        // The other program's writes are changes too; the program's own saves follow them.
+        {"other-writer-store", {End::quit, {"GAME_1"}, {"GAME_1/BASE.DAT"}}},
+        // The copy is refused, the layout read again, then emptied and saved: the editor refuses
+        // to be left without an airlock.
+        {"other-writer-layout", {End::keysRanOut, {"GAME_2"}, {"GAME_2/BASE.DAT"}}},
+        {"other-writer-soldiers", {End::fatalError, {"GAME_5"}, {"GAME_5/SOLDIER.DAT"}}},
     };
     // The editors create the missing file empty and write nothing into it: no backup.
     const std::set<std::string> writeNothing = {"missing-base-file", "missing-soldier-file"};

@@ -22,6 +22,14 @@ void flip(const GameFolder& game, const char* name, std::size_t at, int slot = 1
     game.write(slot, name, bytes);
 }
 
+// Sets byte `at` of a file of slot 1 to `value`, one that the screens can give.
+void set(const GameFolder& game, const char* name, std::size_t at, std::uint8_t value,
+         int slot = 1) {
+    std::string bytes = game.read(slot, name);
+    bytes.at(at) = static_cast<char>(value);
+    game.write(slot, name, bytes);
+}
+
 void resize(const GameFolder& game, const char* name, std::size_t size, int slot = 1) {
     std::string bytes = game.read(slot, name);
     bytes.resize(size, '\x77');
@@ -51,6 +59,12 @@ constexpr std::size_t kSoldier = 70;
 
 void nothing(const GameFolder&) {}
 
+test::SoldierSpec soldierNamed(std::string name) {
+    test::SoldierSpec s;
+    s.name = std::move(name);
+    return s;
+}
+
 TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
     // The demo game: BASE.DAT records 1, 2 and 4 are used, record 3 is not; SOLDIER.DAT holds
     // 11 whole records.
@@ -73,8 +87,32 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
          [](auto& g) { g.write(1, "LIGLOB.DAT", "\x00\x65\xCD\x1D"); }, nullptr},
         {"store and layout edges of a used record", nothing,
          [](auto& g) {
-             for (std::size_t at : {16, 209, 218, 289}) flip(g, "BASE.DAT", at);
-             flip(g, "BASE.DAT", 3 * kRecord + 100);
+             set(g, "BASE.DAT", 16, 0x07);  // item 1: 7 and what its high byte holds
+             set(g, "BASE.DAT", 17, 0x00);
+             set(g, "BASE.DAT", 209, 0x00);  // slot 97's high byte: at most 255
+             set(g, "BASE.DAT", 218, 3);     // cell 1: facility 3
+             set(g, "BASE.DAT", 289, 1);     // cell 36: one day
+             set(g, "BASE.DAT", 3 * kRecord + 100, 0);
+         },
+         nullptr},
+        {"a quantity above 2,000 no key gives", nothing,
+         [](auto& g) {
+             set(g, "BASE.DAT", 16, 0x10);
+             set(g, "BASE.DAT", 17, 0x27);
+         },
+         "GAME_1/BASE.DAT: store slot 1 of record 1 holds 10000, a quantity never on the screen"},
+        {"a store slot without an item", nothing, [](auto& g) { set(g, "BASE.DAT", 16 + 92, 1); },
+         "store slot 47 of record 1 holds"},
+        {"a layout of no base", nothing,
+         [](auto& g) {
+             for (std::size_t cell = 0; cell < 36; ++cell) set(g, "BASE.DAT", 218 + cell, 100);
+         },
+         "the layout of record 1 is no base's layout"},
+        {"the layout of another base copied", nothing,
+         [](auto& g) {
+             std::string bytes = g.read(1, "BASE.DAT");
+             bytes.replace(218, 72, bytes.substr(3 * kRecord + 218, 72));
+             g.write(1, "BASE.DAT", bytes);
          },
          nullptr},
         {"base name", nothing, [](auto& g) { flip(g, "BASE.DAT", 15); },
@@ -103,10 +141,38 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
         {"soldier edit bytes", nothing,
          [](auto& g) {
              for (std::size_t at : {10, 11, 16, 26, 27, 28, 29, 30, 33, 34, 64, 65, 67, 69}) {
-                 flip(g, "SOLDIER.DAT", 2 * kSoldier + at);
+                 set(g, "SOLDIER.DAT", 2 * kSoldier + at, 0);
              }
+             set(g, "SOLDIER.DAT", 2 * kSoldier + 26, 160);
          },
          nullptr},
+        {"a rank no edit writes", nothing,
+         [](auto& g) { set(g, "SOLDIER.DAT", 2 * kSoldier + 10, 9); },
+         "soldier record 2 byte 10 holds 9, a value no edit writes"},
+        {"a raised value above 160", nothing, [](auto& g) { set(g, "SOLDIER.DAT", 26, 161); },
+         "soldier record 0 byte 26 holds 161"},
+        {"an empty slot of the list", nothing,
+         [](auto& g) { set(g, "SOLDIER.DAT", 5 * kSoldier + 64, 0); },
+         "SOLDIER.DAT: byte 414 changed"},
+        {"a soldier after the end marker",
+         [](auto& g) {
+             g.write(
+                 1, "SOLDIER.DAT",
+                 test::soldierFileBytes({soldierNamed("Anna"),
+                                         test::soldierOfKind(test::SoldierSpec::Kind::endMarker),
+                                         test::SoldierSpec{}}));
+         },
+         [](auto& g) { set(g, "SOLDIER.DAT", 2 * kSoldier + 64, 0); },
+         "SOLDIER.DAT: byte 204 changed"},
+        {"a soldier after the 250th record",
+         [](auto& g) {
+             std::vector<test::SoldierSpec> records(
+                 250, test::soldierOfKind(test::SoldierSpec::Kind::emptySlot));
+             records.push_back(soldierNamed("Zora"));
+             g.write(1, "SOLDIER.DAT", test::soldierFileBytes(records));
+         },
+         [](auto& g) { set(g, "SOLDIER.DAT", 250 * kSoldier + 64, 0); },
+         "SOLDIER.DAT: byte 17564 changed"},
         {"soldier status word", nothing, [](auto& g) { flip(g, "SOLDIER.DAT", 12); },
          "SOLDIER.DAT: byte 12 changed"},
         {"soldier bytes between the stats", nothing,
@@ -134,7 +200,7 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
              g.write(1, "soldier.dat", g.read(1, "SOLDIER.DAT"));
              remove(g, "SOLDIER.DAT");
          },
-         [](auto& g) { flip(g, "soldier.dat", 30); }, nullptr},
+         [](auto& g) { set(g, "soldier.dat", 30, 2); }, nullptr},
         {"lower-case file name, other bytes",
          [](auto& g) {
              g.write(1, "soldier.dat", g.read(1, "SOLDIER.DAT"));
@@ -151,7 +217,7 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
          "GAME_2/BASE.DAT: byte 16 changed"},
         {"sibling savegame folder entered as well",
          nothing,
-         [](auto& g) { flip(g, "BASE.DAT", 16, 2); },
+         [](auto& g) { set(g, "BASE.DAT", 16, 1, 2); },
          nullptr,
          {"GAME_1", "GAME_2"}},
         {"empty sibling folder gets a file", nothing, [](auto& g) { g.write(3, "BASE.DAT", ""); },

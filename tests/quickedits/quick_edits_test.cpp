@@ -87,13 +87,19 @@ TEST(SetMoney, ConfirmsOnRow23BelowTheMenuStillOnScreen) {
 
 // ---- construction days ------------------------------------------------------------------
 
+// Days as the construction edit leaves them in a cell that holds a facility: two days or more
+// become one; a finished facility (0), one day left and the 255 of no construction stay.
+std::uint8_t shortenedDays(std::uint8_t days) {
+    return days >= 2 && days != 255 ? 1 : days;
+}
+
 // A base with every kind of cell: finished, days left, a 2x2 facility under construction, an
 // empty cell, and days stored beside odd codes. `shortened` gives it as it must be afterwards.
 BaseSpec alpha(bool shortened) {
-    const auto days = [&](std::uint8_t d) { return shortened ? std::uint8_t{1} : d; };
+    const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
     BaseSpec base = named("Alpha");
     base.with(1, 4'660).with(90, 65'535);
-    base.place(1, 0, days(0))     // finished
+    base.place(1, 0, days(0))     // finished: stays finished
         .place(2, 1, days(5))     // five days left
         .place(3, 16, days(200))  // a 2x2 facility, cells 3, 4, 9, 10
         .place(4, 17, days(200))
@@ -101,21 +107,24 @@ BaseSpec alpha(bool shortened) {
         .place(10, 19, days(200))
         .place(5, 2, days(1))  // one day left
         .place(6, 3, days(254))
-        .place(20, 255, days(7))  // days beside an empty code still count
-        .place(36, 5, 255);       // days 255 stay, whatever the code
+        .place(7, 4, days(2))      // two days left: the smallest count that changes
+        .place(20, 255, 7)         // days beside an empty cell: no construction, kept
+        .place(21, 255, 0)         // likewise a 0
+        .place(22, 255, 2)         // and a 2
+        .place(36, 5, days(255));  // days 255 stay, whatever the code
     return base;
 }
 
-// A base with only finished facilities.
+// A base with only finished facilities: nothing to shorten, nothing changes.
 BaseSpec bravo(bool shortened) {
-    const std::uint8_t days = shortened ? 1 : 0;
+    const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
     BaseSpec base = named("B");  // one name byte, fifteen zero bytes: still a base
-    base.place(1, 0, days).place(8, 4, days).place(22, 9, days).place(35, 12, days);
+    base.place(1, 0, days(0)).place(8, 4, days(0)).place(22, 9, days(0)).place(35, 12, days(0));
     return base;
 }
 
 BaseSpec charlie(bool shortened) {
-    const auto days = [&](std::uint8_t d) { return shortened ? std::uint8_t{1} : d; };
+    const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
     BaseSpec base = named("Charlie");
     base.place(1, 0, days(0)).place(16, 6, days(4)).place(36, 7, days(9));
     return base;
@@ -128,7 +137,7 @@ BaseSpec unusedWithDays() {
     return base;
 }
 
-TEST(ShortenConstruction, SetsEveryDaysByteBut255OfEveryBaseToOne) {
+TEST(ShortenConstruction, SetsFacilitiesUnderConstructionForTwoDaysOrMoreToOne) {
     Harness h;
     const std::string before =
         baseFileBytes({alpha(false), unusedWithDays(), bravo(false), named(""), charlie(false)});

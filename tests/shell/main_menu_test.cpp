@@ -138,3 +138,38 @@ TEST(MainMenu, EscapeQuitsAndThreeAsksForAnotherSavegame) {
 
 }  // namespace
 }  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// Another copy of the program holds the feature's file: the feature writes nothing, the line
+// below the menu names the file, SPACE returns to the menu.
+TEST(MainMenu, AFileLockedByAnotherCopyIsNamedAndLeftAlone) {
+    const struct {
+        const char* keys;
+        const char* file;
+    } cases[] = {
+        {"1", "LIGLOB.DAT"}, {"5", "BASE.DAT"},    {"7", "BASE.DAT"},
+        {"8", "BASE.DAT"},   {"2", "SOLDIER.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Menu m;
+        const std::string before = m.h.game.read(1, c.file);
+        SaveFolder otherCopy(m.h.game.path());
+        otherCopy.changeFolder("GAME_1");
+        otherCopy.openSaveFile(c.file);
+        std::string shown;
+        m.h.keys.type(c.keys).then([&] { shown = m.h.row(23); }).type(" ");
+        EXPECT_FALSE(m.run());
+        const std::string line =
+            std::string(c.file) + " wird von einem anderen Programm benutzt (weiter mit SPACE)";
+        EXPECT_EQ(shown.substr(9, line.size()), line);
+        EXPECT_EQ(m.h.game.read(1, c.file), before);
+        EXPECT_EQ(m.h.text(7, 5, 32), "(1) Geld auf 500,000,000 erhöhen");
+        EXPECT_EQ(m.h.text(23, 10, 10), std::string(10, ' '));  // the menu drawn again
+    }
+}
+
+}  // namespace
+}  // namespace vantor

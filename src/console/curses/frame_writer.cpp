@@ -3,9 +3,10 @@
 #include <curses.h>
 #include <term.h>
 
-#include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "console/cp437.hpp"
 
@@ -19,44 +20,14 @@ short cursesColour(int pc) {
     return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8));
 }
 
-// The capabilities the screen is written with, from the terminal's terminfo entry; nullptr
-// where the terminal lacks one. One terminal session exists at a time, so one set.
-struct Capabilities {
-    const char* cup = nullptr;   // cursor to row, column
-    const char* hpa = nullptr;   // cursor to column
-    const char* vpa = nullptr;   // cursor to row
-    const char* cuf = nullptr;   // cursor n columns right
-    const char* cuf1 = nullptr;  // cursor one column right
-    const char* cub1 = nullptr;  // cursor one column left
-    const char* cuu = nullptr;   // cursor n rows up
-    const char* cuu1 = nullptr;
-    const char* cud = nullptr;  // cursor n rows down
-    const char* cud1 = nullptr;
-    const char* clear = nullptr;
-    const char* sgr0 = nullptr;  // attributes off
-    const char* op = nullptr;    // the terminal's own colours
-    const char* bold = nullptr;
-    const char* rev = nullptr;
-    const char* setaf = nullptr;  // foreground in ANSI order (red 1, blue 4)
-    const char* setab = nullptr;
-    const char* setf = nullptr;  // foreground in PC order (blue 1, red 4), on older terminals
-    const char* setb = nullptr;
-    const char* rmam = nullptr;  // automatic margins off and on
-    const char* smam = nullptr;
-    const char* bel = nullptr;
-    const char* flash = nullptr;
-    const char* ech = nullptr;  // erase n cells from the cursor on
-    const char* el = nullptr;   // erase to the end of the row
-    const char* il = nullptr;   // insert n blank rows at the cursor's row
-    const char* il1 = nullptr;
-    const char* dl = nullptr;  // delete n rows from the cursor's row on
-    const char* dl1 = nullptr;
-};
-Capabilities gCaps;
+// A string capability of the terminal terminfo is set up for; empty where it has none.
+std::string capability(const char* name) {
+    const char* code = tigetstr(name);
+    return code == nullptr || code == reinterpret_cast<const char*>(-1) ? std::string() : code;
+}
 
-const char* capability(const char* name) {
-    const char* code = tigetstr(const_cast<char*>(name));
-    return code == reinterpret_cast<const char*>(-1) ? nullptr : code;
+bool flag(const char* name) {
+    return tigetflag(name) > 0;
 }
 
 // tputs hands out one byte at a time, without a context: the text it appends to.
@@ -67,81 +38,82 @@ int sinkByte(int c) {
     return c;
 }
 
-// A capability with its padding, appended to `out`.
+// A code with its padding, appended to `out`.
 void putCode(std::string& out, const char* code) {
-    if (code == nullptr) return;
+    if (code == nullptr || *code == '\0') return;
     gSink = &out;
     tputs(code, 1, sinkByte);
     gSink = nullptr;
 }
 
-void putParameterCode(std::string& out, const char* code, int value) {
-    if (code != nullptr) putCode(out, tiparm(code, value));
+void putCode(std::string& out, const std::string& code) {
+    putCode(out, code.c_str());
 }
 
-// Unchanged cells between two changed ones on a row are written again rather than skipped
-// only when that is shorter; a cursor move is at most this many bytes, and every cell at least
-// one, so a longer run of unchanged cells is always skipped.
-constexpr int kLongestRewrite = 8;
+void putParameterCode(std::string& out, const std::string& code, int value) {
+    if (!code.empty()) putCode(out, tiparm(code.c_str(), value));
+}
 
 }  // namespace
 
-FrameWriter::FrameWriter() {
+TerminalCodes TerminalCodes::fromTerminfo() {
+    TerminalCodes c;
+    c.cup = capability("cup");
+    c.hpa = capability("hpa");
+    c.vpa = capability("vpa");
+    c.cuf = capability("cuf");
+    c.cuf1 = capability("cuf1");
+    c.cub1 = capability("cub1");
+    c.cuu = capability("cuu");
+    c.cuu1 = capability("cuu1");
+    c.cud = capability("cud");
+    c.cud1 = capability("cud1");
+    c.clear = capability("clear");
+    c.sgr0 = capability("sgr0");
+    c.op = capability("op");
+    c.bold = capability("bold");
+    c.rev = capability("rev");
+    c.setaf = capability("setaf");
+    c.setab = capability("setab");
+    c.setf = capability("setf");
+    c.setb = capability("setb");
+    c.rmam = capability("rmam");
+    c.smam = capability("smam");
+    c.bel = capability("bel");
+    c.flash = capability("flash");
+    c.ech = capability("ech");
+    c.el = capability("el");
+    c.il = capability("il");
+    c.il1 = capability("il1");
+    c.dl = capability("dl");
+    c.dl1 = capability("dl1");
+    c.colours = tigetnum("colors");
+    c.eraseKeepsColour = flag("bce");
+    c.automaticMargins = flag("am");
+    c.holdsLastColumn = flag("xenl");
+    return c;
+}
+
+FrameWriter::FrameWriter(TerminalCodes codes) : codes_(std::move(codes)) {
+    if (codes_.cup.empty()) throw std::runtime_error("the terminal cannot place its cursor");
     for (std::size_t b = 0; b < glyphs_.size(); ++b) {
         const char32_t glyph = cp437::kGlyphs[b];
         // A glyph the locale cannot show as one cell would shift the rest of its row.
         cp437::appendUtf8(glyphs_[b], wcwidth(static_cast<wchar_t>(glyph)) == 1 ? glyph : U'?');
     }
-
-    gCaps = Capabilities{};
-    gCaps.cup = capability("cup");
-    if (gCaps.cup == nullptr) throw std::runtime_error("the terminal cannot place its cursor");
-    gCaps.hpa = capability("hpa");
-    gCaps.vpa = capability("vpa");
-    gCaps.cuf = capability("cuf");
-    gCaps.cuf1 = capability("cuf1");
-    gCaps.cub1 = capability("cub1");
-    gCaps.cuu = capability("cuu");
-    gCaps.cuu1 = capability("cuu1");
-    gCaps.cud = capability("cud");
-    gCaps.cud1 = capability("cud1");
-    gCaps.clear = capability("clear");
-    gCaps.sgr0 = capability("sgr0");
-    gCaps.op = capability("op");
-    gCaps.bold = capability("bold");
-    gCaps.rev = capability("rev");
-    gCaps.setaf = capability("setaf");
-    gCaps.setab = capability("setab");
-    gCaps.setf = capability("setf");
-    gCaps.setb = capability("setb");
-    gCaps.rmam = capability("rmam");
-    gCaps.smam = capability("smam");
-    gCaps.bel = capability("bel");
-    gCaps.flash = capability("flash");
-    gCaps.ech = capability("ech");
-    gCaps.el = capability("el");
-    gCaps.il = capability("il");
-    gCaps.il1 = capability("il1");
-    gCaps.dl = capability("dl");
-    gCaps.dl1 = capability("dl1");
-    const bool ansiColours = gCaps.setaf != nullptr && gCaps.setab != nullptr;
-    const bool pcColours = gCaps.setf != nullptr && gCaps.setb != nullptr;
-    eraseKeepsColour_ = tigetflag(const_cast<char*>("bce")) > 0;
+    const bool ansiColours = !codes_.setaf.empty() && !codes_.setab.empty();
+    const bool pcColours = !codes_.setf.empty() && !codes_.setb.empty();
     // With automatic margins, a cell written in the last column moves the cursor to the next
     // row, and in the bottom right corner scrolls the screen, unless the terminal holds the
     // cursor there until the next character (xenl), as xterm does.
-    lastCellUnsafe_ =
-        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    lastCellUnsafe_ = codes_.automaticMargins && !codes_.holdsLastColumn;
 
-    // No colour pairs are needed, since the colours are set directly (start_color would queue
-    // a colour reset of curses' own, to be sent at an unknown moment).
     enum class Palette { none, eight, sixteen };
     Palette palette = Palette::none;
-    const int colours = tigetnum(const_cast<char*>("colors"));
     if (ansiColours || pcColours) {
-        if (colours >= 16) {
+        if (codes_.colours >= 16) {
             palette = Palette::sixteen;
-        } else if (colours >= 8) {
+        } else if (codes_.colours >= 8) {
             palette = Palette::eight;
         }
     }
@@ -189,55 +161,55 @@ void keepShorter(std::string& best, std::string code) {
     if (!code.empty() && (best.empty() || code.size() < best.size())) best = std::move(code);
 }
 
+}  // namespace
+
 // The shortest code that moves the cursor along its row, from column `from` to `to` (1-based,
 // different); empty where the terminal has none.
-std::string alongRow(int from, int to) {
+std::string FrameWriter::alongRow(int from, int to) const {
     std::string best;
     std::string code;
     if (to == from - 1) {
-        putCode(code, gCaps.cub1);
-    } else if (to == from + 1 && gCaps.cuf1 != nullptr) {
-        putCode(code, gCaps.cuf1);
+        putCode(code, codes_.cub1);
+    } else if (to == from + 1 && !codes_.cuf1.empty()) {
+        putCode(code, codes_.cuf1);
     } else if (to > from) {
-        putParameterCode(code, gCaps.cuf, to - from);
+        putParameterCode(code, codes_.cuf, to - from);
     }
     keepShorter(best, std::move(code));
     code.clear();
-    putParameterCode(code, gCaps.hpa, to - 1);
+    putParameterCode(code, codes_.hpa, to - 1);
     keepShorter(best, std::move(code));
     return best;
 }
 
 // The same up or down a column. A new line is never used: the terminal driver may turn it
 // into a carriage return as well.
-std::string alongColumn(int from, int to) {
+std::string FrameWriter::alongColumn(int from, int to) const {
     std::string best;
     std::string code;
     if (to == from - 1) {
-        putCode(code, gCaps.cuu1);
+        putCode(code, codes_.cuu1);
     } else if (to < from) {
-        putParameterCode(code, gCaps.cuu, from - to);
-    } else if (to == from + 1 && gCaps.cud1 != nullptr &&
-               std::strchr(gCaps.cud1, '\n') == nullptr) {
-        putCode(code, gCaps.cud1);
+        putParameterCode(code, codes_.cuu, from - to);
+    } else if (to == from + 1 && !codes_.cud1.empty() &&
+               codes_.cud1.find('\n') == std::string::npos) {
+        putCode(code, codes_.cud1);
     }
     keepShorter(best, std::move(code));
     code.clear();
-    if (to > from) putParameterCode(code, gCaps.cud, to - from);
+    if (to > from) putParameterCode(code, codes_.cud, to - from);
     keepShorter(best, std::move(code));
     code.clear();
-    putParameterCode(code, gCaps.vpa, to - 1);
+    putParameterCode(code, codes_.vpa, to - 1);
     keepShorter(best, std::move(code));
     return best;
 }
-
-}  // namespace
 
 // The shortest code that takes the cursor from where the pen is to row, column (1-based).
 std::string FrameWriter::moveCode(const Pen& pen, int row, int column) const {
     if (pen.row == row && pen.column == column) return {};
     std::string best;
-    putCode(best, tiparm(gCaps.cup, row - 1, column - 1));
+    putCode(best, tiparm(codes_.cup.c_str(), row - 1, column - 1));
     if (pen.row == 0) return best;
     if (pen.row == row) {
         keepShorter(best, alongRow(pen.column, column));
@@ -267,20 +239,20 @@ void FrameWriter::setLook(std::string& out, Pen& pen, const Look& look) const {
     if (now.foreground == Look::kUnknown || (now.bold && !look.bold) ||
         (now.reverse && !look.reverse) || (look.foreground < 0 && now.foreground >= 0) ||
         (look.background < 0 && now.background >= 0)) {
-        putCode(out, gCaps.sgr0);
+        putCode(out, codes_.sgr0);
         pen.look = Look{};
         if (colours_) {
             pen.look.foreground = Look::kUnknown;
             pen.look.background = Look::kUnknown;
         }
     }
-    if (look.bold && !pen.look.bold) putCode(out, gCaps.bold);
-    if (look.reverse && !pen.look.reverse) putCode(out, gCaps.rev);
+    if (look.bold && !pen.look.bold) putCode(out, codes_.bold);
+    if (look.reverse && !pen.look.reverse) putCode(out, codes_.rev);
     if (look.foreground >= 0 && look.foreground != pen.look.foreground) {
-        putParameterCode(out, gCaps.setaf != nullptr ? gCaps.setaf : gCaps.setf, look.foreground);
+        putParameterCode(out, !codes_.setaf.empty() ? codes_.setaf : codes_.setf, look.foreground);
     }
     if (look.background >= 0 && look.background != pen.look.background) {
-        putParameterCode(out, gCaps.setab != nullptr ? gCaps.setab : gCaps.setb, look.background);
+        putParameterCode(out, !codes_.setab.empty() ? codes_.setab : codes_.setb, look.background);
     }
     pen.look = look;
 }
@@ -289,23 +261,23 @@ void FrameWriter::setLook(std::string& out, Pen& pen, const Look& look) const {
 // else writes to it (the shell after a suspend) starts from there.
 void FrameWriter::resetLook(std::string& out, Pen& pen) const {
     if (pen.look == Look{}) return;
-    putCode(out, gCaps.sgr0);
-    if (colours_) putCode(out, gCaps.op);
+    putCode(out, codes_.sgr0);
+    if (colours_) putCode(out, codes_.op);
     pen.look = Look{};
 }
 
 void FrameWriter::putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const {
     const bool corner = row == kRows && column == kColumns;
-    if (corner && lastCellUnsafe_ && (gCaps.rmam == nullptr || gCaps.smam == nullptr)) {
+    if (corner && lastCellUnsafe_ && (codes_.rmam.empty() || codes_.smam.empty())) {
         return;  // left as it is rather than scroll the whole screen
     }
     moveTo(out, pen, row, column);
     setLook(out, pen, lookOf(cell));
-    if (corner && lastCellUnsafe_) putCode(out, gCaps.rmam);
+    if (corner && lastCellUnsafe_) putCode(out, codes_.rmam);
     // Every cell goes out as its glyph: a byte of file data never reaches the terminal as a
     // control code.
     out += glyphs_[cell.glyph];
-    if (corner && lastCellUnsafe_) putCode(out, gCaps.smam);
+    if (corner && lastCellUnsafe_) putCode(out, codes_.smam);
     // After the last column terminals differ in where the cursor is.
     pen.column = column < kColumns ? column + 1 : 0;
     if (pen.column == 0) pen.row = 0;
@@ -314,7 +286,7 @@ void FrameWriter::putCell(std::string& out, Pen& pen, int row, int column, const
 // Erased cells are blanks on the present background where the terminal erases with it, or in
 // the terminal's own colours where the program uses none.
 bool FrameWriter::erasesToLook(const Look& look) const {
-    return !look.reverse && (!colours_ || eraseKeepsColour_);
+    return !look.reverse && (!colours_ || codes_.eraseKeepsColour);
 }
 
 // A run of blanks from `column` on, erased with one code where that is shorter than writing
@@ -327,8 +299,8 @@ bool FrameWriter::eraseBlanks(std::string& out, const Screen& screen, int row, i
     while (last < kColumns && sameOnScreen(screen.at(row, last + 1), cell)) ++last;
     const int count = last - column + 1;
     std::string code;
-    if (last == kColumns) putCode(code, gCaps.el);
-    if (code.empty()) putParameterCode(code, gCaps.ech, count);
+    if (last == kColumns) putCode(code, codes_.el);
+    if (code.empty()) putParameterCode(code, codes_.ech, count);
     if (code.empty() || static_cast<int>(code.size()) >= count) return false;
     moveTo(out, pen_, row, column);
     setLook(out, pen_, look);
@@ -338,11 +310,12 @@ bool FrameWriter::eraseBlanks(std::string& out, const Screen& screen, int row, i
 }
 
 // Rows of the screen that are rows of the terminal moved up or down: the terminal moves them
-// itself (deleting rows above them and inserting as many below, or the other way round),
-// instead of being sent every cell again, as a list that scrolls by a row does.
+// itself, instead of being sent every cell again, as a list that scrolls by a row does. The rows
+// that go are deleted first, then as many blank rows inserted where rows come: what is below
+// them, on a taller terminal too, ends where it was, and only blank rows leave the bottom.
 bool FrameWriter::scrollRows(std::string& out, const Screen& screen) {
-    const bool canInsert = gCaps.il != nullptr || gCaps.il1 != nullptr;
-    const bool canDelete = gCaps.dl != nullptr || gCaps.dl1 != nullptr;
+    const bool canInsert = !codes_.il.empty() || !codes_.il1.empty();
+    const bool canDelete = !codes_.dl.empty() || !codes_.dl1.empty();
     const Look& black = looks_[7 * 8 + 0];
     if (!canInsert || !canDelete || !erasesToLook(black)) return false;
     const auto sameRow = [&](const Screen& a, int rowA, const Screen& b, int rowB) {
@@ -379,29 +352,27 @@ bool FrameWriter::scrollRows(std::string& out, const Screen& screen) {
     }
     if (bestGain == 0) return false;
     const int count = bestShift > 0 ? bestShift : -bestShift;
-    const auto rowsCode = [&](const char* many, const char* one) {
+    const auto rowsCode = [&](const std::string& many, const std::string& one) {
         std::string code;
-        if (many != nullptr && (count > 1 || one == nullptr)) {
+        if (!many.empty() && (count > 1 || one.empty())) {
             putParameterCode(code, many, count);
         } else {
             for (int i = 0; i < count; ++i) putCode(code, one);
         }
         return code;
     };
-    const std::string insert = rowsCode(gCaps.il, gCaps.il1);
-    const std::string remove = rowsCode(gCaps.dl, gCaps.dl1);
+    const std::string insert = rowsCode(codes_.il, codes_.il1);
+    const std::string remove = rowsCode(codes_.dl, codes_.dl1);
     // The new rows come in as blanks on black; the cursor's column is not certain afterwards.
     setLook(out, pen_, black);
     const int top = bestShift > 0 ? bestFirst : bestFirst + bestShift;
     const int below = bestLast + 1;
-    moveTo(out, pen_, top, 1);
-    out += bestShift > 0 ? remove : insert;
+    moveTo(out, pen_, bestShift > 0 ? top : below - count, 1);
+    out += remove;
     pen_.row = 0;
-    if (below <= LINES) {
-        moveTo(out, pen_, below, 1);
-        out += bestShift > 0 ? insert : remove;
-        pen_.row = 0;
-    }
+    moveTo(out, pen_, bestShift > 0 ? below : top, 1);
+    out += insert;
+    pen_.row = 0;
     // The terminal's rows as they are now.
     const Screen before = front_;
     for (int row = top; row < below; ++row) {
@@ -424,16 +395,16 @@ std::string FrameWriter::clearScreen() {
     std::string out;
     resetLook(out, pen_);
     pen_.row = 0;
-    if (gCaps.clear != nullptr) {
+    if (!codes_.clear.empty()) {
         // Where clearing fills with the present background, black is set first, so the cleared
         // screen is blanks on black like most of the program's screens.
         const Look& black = looks_[7 * 8 + 0];
-        if (colours_ && eraseKeepsColour_) setLook(out, pen_, black);
-        putCode(out, gCaps.clear);
+        if (colours_ && codes_.eraseKeepsColour) setLook(out, pen_, black);
+        putCode(out, codes_.clear);
         pen_.row = 1;
         pen_.column = 1;
         front_ = Screen{};
-        frontValid_ = !colours_ || eraseKeepsColour_;
+        frontValid_ = !colours_ || codes_.eraseKeepsColour;
     } else {
         frontValid_ = false;
     }
@@ -450,25 +421,6 @@ std::string FrameWriter::changes(const Screen& screen) {
             if (frontValid_ && sameOnScreen(front_.at(row, column), cell)) {
                 ++column;
                 continue;
-            }
-            // A short run of unchanged cells after the pen on this row may cost less written
-            // again than skipped.
-            if (pen_.row == row && pen_.column != 0 && pen_.column < column &&
-                column - pen_.column <= kLongestRewrite) {
-                std::string rewritten;
-                Pen through = pen_;
-                for (int c = pen_.column; c < column; ++c) {
-                    putCell(rewritten, through, row, c, screen.at(row, c));
-                }
-                setLook(rewritten, through, lookOf(cell));
-                std::string moved;
-                Pen jumped = pen_;
-                moveTo(moved, jumped, row, column);
-                setLook(moved, jumped, lookOf(cell));
-                if (rewritten.size() < moved.size()) {
-                    out += rewritten;
-                    pen_ = through;
-                }
             }
             if (eraseBlanks(out, screen, row, column)) continue;
             putCell(out, pen_, row, column, cell);
@@ -503,18 +455,18 @@ std::string FrameWriter::message(std::span<const std::u32string> text, int heigh
     frontValid_ = false;
     std::string out;
     resetLook(out, pen_);
-    putCode(out, gCaps.clear);
+    putCode(out, codes_.clear);
     int row = 0;
     for (const auto& line : text) {
         if (row >= height) break;
-        putCode(out, tiparm(gCaps.cup, row++, 0));
+        putCode(out, tiparm(codes_.cup.c_str(), row++, 0));
         for (std::size_t i = 0; i < line.size() && static_cast<int>(i) < width; ++i) {
             // The last column is left alone: the cursor would wrap there.
             if (static_cast<int>(i) == width - 1) break;
             cp437::appendUtf8(out, line[i]);
         }
     }
-    putCode(out, tiparm(gCaps.cup, 0, 0));
+    putCode(out, tiparm(codes_.cup.c_str(), 0, 0));
     pen_ = Pen{};
     return out;
 }
@@ -526,7 +478,7 @@ void FrameWriter::forget() {
 
 std::string FrameWriter::beepCode() const {
     std::string out;
-    putCode(out, gCaps.bel != nullptr ? gCaps.bel : gCaps.flash);
+    putCode(out, !codes_.bel.empty() ? codes_.bel : codes_.flash);
     return out;
 }
 

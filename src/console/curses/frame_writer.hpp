@@ -14,16 +14,48 @@
 
 namespace vantor {
 
+// The codes a terminal's frames are written with, each string as its terminfo entry holds it
+// (parameters and padding not yet filled in) and empty where the terminal lacks it. The writer
+// fills them in with terminfo's tiparm and tputs, so terminfo must be set up for some terminal
+// (setupterm) while it writes: tputs looks the padding up there.
+struct TerminalCodes {
+    std::string cup;           // cursor to row, column
+    std::string hpa, vpa;      // cursor to column; to row
+    std::string cuf, cuf1;     // cursor n columns right; one column right
+    std::string cub1;          // cursor one column left
+    std::string cuu, cuu1;     // cursor n rows up; one row up
+    std::string cud, cud1;     // cursor n rows down; one row down
+    std::string clear;         // clear the screen, cursor to the top left
+    std::string sgr0, op;      // attributes off; the terminal's own colours
+    std::string bold, rev;     // bold; reverse
+    std::string setaf, setab;  // colours in ANSI order (red 1, blue 4)
+    std::string setf, setb;    // colours in PC order (blue 1, red 4), on older terminals
+    std::string rmam, smam;    // automatic margins off and on
+    std::string bel, flash;
+    std::string ech, el;            // erase n cells from the cursor on; erase to the end of the row
+    std::string il, il1;            // insert n blank rows at the cursor's row; one
+    std::string dl, dl1;            // delete n rows from the cursor's row on; one
+    int colours = 0;                // colors
+    bool eraseKeepsColour = false;  // bce: clearing fills with the present background
+    bool automaticMargins = false;  // am: a cell in the last column moves the cursor on
+    bool holdsLastColumn = false;   // xenl: ... only with the next character
+
+    // The codes of the terminal terminfo is set up for (setupterm).
+    static TerminalCodes fromTerminfo();
+};
+
 class FrameWriter {
   public:
-    // Reads the capabilities of the terminal curses was set up for, in the locale of the
-    // session. Sets up the colours: 16 where the terminal has them, else 8 with bright
+    // Writes with the codes of the terminal terminfo is set up for, in the locale of the
+    // session.
+    FrameWriter() : FrameWriter(TerminalCodes::fromTerminfo()) {}
+    // Writes with `codes`. The colours: 16 where the terminal has them, else 8 with bright
     // foregrounds in bold, else none. Throws std::runtime_error for a terminal that cannot
     // place its cursor.
-    FrameWriter();
+    explicit FrameWriter(TerminalCodes codes);
 
     // False when what the terminal shows is not known: at first, and after forget() or
-    // message(); frame() then writes every cell that is not a blank on black.
+    // message(); frame() then writes every cell.
     bool knowsScreen() const { return frontValid_; }
 
     // Clears the terminal. Afterwards the terminal shows blanks on black, and knowsScreen()
@@ -66,6 +98,8 @@ class FrameWriter {
 
     bool sameOnScreen(const Cell& a, const Cell& b) const;
     const Look& lookOf(const Cell& cell) const;
+    std::string alongRow(int from, int to) const;
+    std::string alongColumn(int from, int to) const;
     std::string moveCode(const Pen& pen, int row, int column) const;
     void moveTo(std::string& out, Pen& pen, int row, int column) const;
     void setLook(std::string& out, Pen& pen, const Look& look) const;
@@ -76,12 +110,12 @@ class FrameWriter {
     bool scrollRows(std::string& out, const Screen& screen);
     std::string changes(const Screen& screen);
 
+    TerminalCodes codes_;
     std::array<std::string, 256> glyphs_{};  // each byte's glyph in UTF-8
     std::array<Look, 16 * 8> looks_{};
     bool colours_ = false;
-    bool eraseKeepsColour_ = false;  // clearing fills with the present background colour
-    bool lastCellUnsafe_ = false;    // writing the bottom right cell would scroll the screen
-    Screen front_{};                 // what the terminal shows, when frontValid_
+    bool lastCellUnsafe_ = false;  // writing the bottom right cell would scroll the screen
+    Screen front_{};               // what the terminal shows, when frontValid_
     bool frontValid_ = false;
     Pen pen_{};
 };

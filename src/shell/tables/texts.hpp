@@ -1,0 +1,246 @@
+#pragma once
+// Every text the program shows, one table per language (doc/texts.md: how a screen gets its
+// texts and how a text is added). A screen takes the table it is given and never asks which
+// language it is; both tables have the same members, the same widths and the same key letters.
+//
+// A text is code page 437 bytes, as the screens print them. Positions are the screen's: a
+// text's first character stands where the screen puts it, its key marks count from there.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "shell/tables/language.hpp"
+
+namespace vantor {
+
+// A key name inside a text that the screen prints a second time in red (4 on 0) over the same
+// characters: `length` characters from `at`, counted from the text's first character (0-based),
+// so the screen prints them at its column + at. A mark of length 0 is no mark.
+struct KeyMark {
+    int at = 0;
+    int length = 0;
+};
+
+inline constexpr std::size_t kMostKeyMarks = 5;  // the base editor's command bar has five
+
+// One text. `width` is the room its screen gives it: the columns from its first character up to
+// the next text or frame on its row, or to the end of the row (for a text of several lines, the
+// room of each line). A question's room leaves 5 columns for the answer and 2 more where the
+// screen adds "? ". A text that a value follows at once (a soldier caption) fills its room.
+// `keys` holds the key marks, the used ones first.
+struct Text {
+    std::string_view text;
+    int width = 0;
+    std::array<KeyMark, kMostKeyMarks> keys{};
+};
+
+// A line with one value in it: `before`, the value, `after` (often empty). Both widths are the
+// room of the whole line; `valueWidth` is the widest value the screen puts between them.
+struct TextAround {
+    Text before;
+    Text after;
+    int valueWidth = 0;
+};
+
+struct Texts {
+    // The selection screen: banner, the title of a slot without a title file, the question.
+    struct Selection {
+        Text banner;
+        Text emptySlot;  // its first byte (205) is what marks an empty slot, in every language
+        Text prompt;
+    } selection;
+
+    // The main menu, rows 3 and 5 to 14.
+    struct MainMenu {
+        TextAround slotLine;  // the savegame's slot text inside
+        Text quit;            // written over the frame's top border
+        Text money;
+        Text soldierEditor;
+        Text anotherSavegame;
+        TextAround maxValueLine;  // printNumber of the maximum value inside
+        Text construction;
+        TextAround armourLine;  // the armour label inside
+        Text storeEditor;
+        Text baseEditor;
+    } mainMenu;
+
+    // The two settings dialogs, drawn over the main menu.
+    struct Settings {
+        Text armourChoices;  // the armour dialog's list of codes, above its question
+        Text armourPrompt;
+        Text maxValuePrompt;
+    } settings;
+
+    // The confirmations of the two quick edits.
+    struct QuickEdits {
+        Text moneySet;
+        Text constructionShortened;
+    } quickEdits;
+
+    // The keys that answer a yes/no question (ESC answers no as well); one letter each, taken in
+    // upper and lower case.
+    struct Answers {
+        Text yes;
+        Text no;
+    } answers;
+
+    // The message of both editors' base lists when the savegame has no base.
+    struct BaseList {
+        Text noBase;
+    } baseList;
+
+    struct Store {
+        Text title;
+        Text basePrompt;      // "? " follows
+        TextAround headline;  // the base name inside
+        Text commandBox;      // row 4, frame included
+        Text saved;
+    } store;
+
+    struct BaseEditor {
+        Text title;
+        Text basePrompt;      // "? " follows
+        Text gridFacility;    // right of the grid, beside each row of facility codes
+        Text gridDays;        // beside each row of construction days
+        Text commandBar;      // row 23, frame included
+        Text facilityPrompt;  // "? " follows
+        Text helpBar;         // edit mode, row 23 from column 3, frame included
+        Text clearQuestion;
+        Text saveQuestion;
+        Text saved;      // over the save question, which it covers
+        Text copyTitle;  // the copy box, frame included
+        Text copyToAll;
+        Text copiedToAll;
+        Text copiedToOne;
+        Text connectReminder;
+        Text noAirlock;
+    } baseEditor;
+
+    struct Soldiers {
+        Text title;
+        TextAround nameLine;  // the display name inside
+        // The captions of rows 4 to 16; the value follows each at once, in column 28.
+        Text courage;
+        Text rank;
+        Text armour;
+        Text woundRecovery;
+        Text timeUnits;
+        Text health;
+        Text stamina;
+        Text throwingAccuracy;
+        Text firingAccuracy;
+        Text strength;
+        Text reactions;
+        Text msSkill;
+        Text msStrength;
+        Text inMsTraining;
+        Text notInMsTraining;
+        Text deadLine;
+        Text keyLine;
+        Text noSoldier;
+    } soldiers;
+
+    // The fatal error report: `error`, the code, `atStep`, the number of the failing step.
+    struct FatalReport {
+        Text error;
+        Text atStep;
+    } fatalReport;
+
+    // The notice of a terminal smaller than 80x25, three lines in the middle of it.
+    struct TerminalNotice {
+        Text tooSmall;
+        Text needed;
+        TextAround now;  // the terminal's size, e.g. 80x24, inside
+    } terminalNotice;
+
+    // What the command line prints (plain ASCII, to standard output or standard error).
+    struct CommandLine {
+        Text usage;
+        Text help;
+        Text notInGameFolder;
+    } commandLine;
+};
+
+// The texts of `language`.
+const Texts& textsOf(Language language);
+
+// Calls visit(name, member of each table...) for every Text and TextAround of Texts, in the
+// order above, e.g. forEachText(visit, german, english) calls visit("mainMenu.quit",
+// german.mainMenu.quit, english.mainMenu.quit). The one list of all members: texts.cpp checks
+// that it covers the whole struct.
+template <typename Visit, typename... Tables>
+constexpr void forEachText(Visit&& visit, const Tables&... t) {
+    visit("selection.banner", t.selection.banner...);
+    visit("selection.emptySlot", t.selection.emptySlot...);
+    visit("selection.prompt", t.selection.prompt...);
+    visit("mainMenu.slotLine", t.mainMenu.slotLine...);
+    visit("mainMenu.quit", t.mainMenu.quit...);
+    visit("mainMenu.money", t.mainMenu.money...);
+    visit("mainMenu.soldierEditor", t.mainMenu.soldierEditor...);
+    visit("mainMenu.anotherSavegame", t.mainMenu.anotherSavegame...);
+    visit("mainMenu.maxValueLine", t.mainMenu.maxValueLine...);
+    visit("mainMenu.construction", t.mainMenu.construction...);
+    visit("mainMenu.armourLine", t.mainMenu.armourLine...);
+    visit("mainMenu.storeEditor", t.mainMenu.storeEditor...);
+    visit("mainMenu.baseEditor", t.mainMenu.baseEditor...);
+    visit("settings.armourChoices", t.settings.armourChoices...);
+    visit("settings.armourPrompt", t.settings.armourPrompt...);
+    visit("settings.maxValuePrompt", t.settings.maxValuePrompt...);
+    visit("quickEdits.moneySet", t.quickEdits.moneySet...);
+    visit("quickEdits.constructionShortened", t.quickEdits.constructionShortened...);
+    visit("answers.yes", t.answers.yes...);
+    visit("answers.no", t.answers.no...);
+    visit("baseList.noBase", t.baseList.noBase...);
+    visit("store.title", t.store.title...);
+    visit("store.basePrompt", t.store.basePrompt...);
+    visit("store.headline", t.store.headline...);
+    visit("store.commandBox", t.store.commandBox...);
+    visit("store.saved", t.store.saved...);
+    visit("baseEditor.title", t.baseEditor.title...);
+    visit("baseEditor.basePrompt", t.baseEditor.basePrompt...);
+    visit("baseEditor.gridFacility", t.baseEditor.gridFacility...);
+    visit("baseEditor.gridDays", t.baseEditor.gridDays...);
+    visit("baseEditor.commandBar", t.baseEditor.commandBar...);
+    visit("baseEditor.facilityPrompt", t.baseEditor.facilityPrompt...);
+    visit("baseEditor.helpBar", t.baseEditor.helpBar...);
+    visit("baseEditor.clearQuestion", t.baseEditor.clearQuestion...);
+    visit("baseEditor.saveQuestion", t.baseEditor.saveQuestion...);
+    visit("baseEditor.saved", t.baseEditor.saved...);
+    visit("baseEditor.copyTitle", t.baseEditor.copyTitle...);
+    visit("baseEditor.copyToAll", t.baseEditor.copyToAll...);
+    visit("baseEditor.copiedToAll", t.baseEditor.copiedToAll...);
+    visit("baseEditor.copiedToOne", t.baseEditor.copiedToOne...);
+    visit("baseEditor.connectReminder", t.baseEditor.connectReminder...);
+    visit("baseEditor.noAirlock", t.baseEditor.noAirlock...);
+    visit("soldiers.title", t.soldiers.title...);
+    visit("soldiers.nameLine", t.soldiers.nameLine...);
+    visit("soldiers.courage", t.soldiers.courage...);
+    visit("soldiers.rank", t.soldiers.rank...);
+    visit("soldiers.armour", t.soldiers.armour...);
+    visit("soldiers.woundRecovery", t.soldiers.woundRecovery...);
+    visit("soldiers.timeUnits", t.soldiers.timeUnits...);
+    visit("soldiers.health", t.soldiers.health...);
+    visit("soldiers.stamina", t.soldiers.stamina...);
+    visit("soldiers.throwingAccuracy", t.soldiers.throwingAccuracy...);
+    visit("soldiers.firingAccuracy", t.soldiers.firingAccuracy...);
+    visit("soldiers.strength", t.soldiers.strength...);
+    visit("soldiers.reactions", t.soldiers.reactions...);
+    visit("soldiers.msSkill", t.soldiers.msSkill...);
+    visit("soldiers.msStrength", t.soldiers.msStrength...);
+    visit("soldiers.inMsTraining", t.soldiers.inMsTraining...);
+    visit("soldiers.notInMsTraining", t.soldiers.notInMsTraining...);
+    visit("soldiers.deadLine", t.soldiers.deadLine...);
+    visit("soldiers.keyLine", t.soldiers.keyLine...);
+    visit("soldiers.noSoldier", t.soldiers.noSoldier...);
+    visit("fatalReport.error", t.fatalReport.error...);
+    visit("fatalReport.atStep", t.fatalReport.atStep...);
+    visit("terminalNotice.tooSmall", t.terminalNotice.tooSmall...);
+    visit("terminalNotice.needed", t.terminalNotice.needed...);
+    visit("terminalNotice.now", t.terminalNotice.now...);
+    visit("commandLine.usage", t.commandLine.usage...);
+    visit("commandLine.help", t.commandLine.help...);
+    visit("commandLine.notInGameFolder", t.commandLine.notInGameFolder...);
+}
+
+}  // namespace vantor

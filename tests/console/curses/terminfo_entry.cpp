@@ -1,0 +1,34 @@
+#include "terminfo_entry.hpp"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace vantor::test {
+
+TerminalCodes terminfoCodes(const std::string& name) {
+    // One terminfo terminal per type, made once and freed at the end: the codes are read from
+    // the current one, and the writer's padding is looked up in it.
+    struct Terminals : std::map<std::string, TERMINAL*> {
+        ~Terminals() {
+            for (const auto& [type, terminal] : *this) del_curterm(terminal);
+        }
+    };
+    static Terminals terminals;
+    auto it = terminals.find(name);
+    if (it == terminals.end()) {
+        set_curterm(nullptr);
+        int error = 0;
+        if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK) {
+            throw std::runtime_error("no terminfo entry for " + name);
+        }
+        it = terminals.emplace(name, cur_term).first;
+    }
+    set_curterm(it->second);
+    return TerminalCodes::fromTerminfo();
+}
+
+}  // namespace vantor::test

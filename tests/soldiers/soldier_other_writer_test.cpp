@@ -1,0 +1,180 @@
+// The soldier editor and another program writing SOLDIER.DAT: every edit is computed from the
+// record as the file holds it at the key press, nothing is written into a record that is no
+// longer a soldier or into a file no longer under its name, and each edit is on the disk
+// before the screen shows it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/cp437.hpp"
+#include "soldiers/soldier_fixture.hpp"
+
+namespace vantor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kChanged =
+    "SOLDIER.DAT von anderem Programm geändert - nichts gespeichert (SPACE)";
+
+struct OtherWriterSession : SoldierSession {
+    std::string message, fileAtMessage;
+    Colours messageColours{};
+
+    fs::path path() const { return h.game.slotPath(kSlot) / "SOLDIER.DAT"; }
+    // Another program sets bytes of record `record` in place.
+    void otherSets(std::size_t record, Changes changes) {
+        h.keys.then([this, record, changes] {
+            std::string bytes = file();
+            setBytes(bytes, record, changes);
+            std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out) << bytes;
+        });
+    }
+    void noteMessage() {
+        h.keys.then([this] {
+            message = h.text(21, 5, static_cast<int>(cp437::fromUtf8(kChanged).size()));
+            messageColours = h.colours(21, 5);
+            fileAtMessage = file();
+        });
+    }
+};
+
+struct SoldierOtherWriter : ::testing::Test, OtherWriterSession {};
+
+TEST_F(SoldierOtherWriter, NextRankAndArmourCountOnFromTheFileAtTheKeyPress) {
+    struct Case {
+        const char* key;
+        std::size_t offset;
+        std::uint8_t drawn, now, written;
+    } cases[] = {
+        {"3", 10, 1, 3, 4},  // rank 1 on the screen, 3 in the file: 4
+        {"3", 10, 1, 5, 0},  // 5 in the file: round to 0
+        {"4", 30, 0, 2, 3},  // armour 0 on the screen, 2 in the file: 3
+        {"4", 30, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.now) + " in the file");
+        SoldierSession s;
+        SoldierSpec anna = alive("Anna");
+        anna.rank = 1;
+        anna.armour = 0;
+        s.writeSoldiers({anna});
+        s.h.keys.then([&] {
+            std::string bytes = s.file();
+            byteOf(bytes, 0, c.offset) = static_cast<char>(c.now);
+            std::ofstream(s.h.game.slotPath(kSlot) / "SOLDIER.DAT",
+                          std::ios::binary | std::ios::in | std::ios::out)
+                << bytes;
+        });
+        s.type(c.key);
+        ASSERT_FALSE(s.run());
+        EXPECT_EQ(byteAt(s.file(), 0, c.offset), c.written);
+        EXPECT_EQ(c.drawn, c.offset == 10 ? anna.rank : anna.armour);
+    }
+}
+
+TEST_F(SoldierOtherWriter, ARecordThatIsNoLongerASoldierIsNotWritten) {
+    const struct {
+        const char* name;
+        Changes changes;
+    } cases[] = {
+        {"now an empty slot", {{8, 255}, {9, 255}, {10, 255}, {11, 255}, {12, 255}, {13, 255}}},
+        {"now an end marker", {{8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 255}, {13, 255}}},
+        {"now nameless", {{35, 0}, {36, 0}}},
+    };
+    for (const auto& c : cases) {
+        for (const char* key : {"6", "3", "w", "z"}) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + key);
+            OtherWriterSession s;
+            s.writeSoldiers({alive("Anna"), alive("Bert")});
+            s.otherSets(0, c.changes);
+            s.type(key);
+            s.noteMessage();
+            ASSERT_FALSE(s.run());
+            EXPECT_EQ(s.message, kChanged);
+            EXPECT_EQ(s.messageColours, kDeadLine);
+            std::string expected = s.original;
+            setBytes(expected, 0, c.changes);
+            EXPECT_EQ(s.fileAtMessage, expected);
+        }
+    }
+}
+
+TEST_F(SoldierOtherWriter, AFileReplacedUnderItsNameIsNotWrittenAndIsReadAgainAfterSpace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open here";
+#endif
+    writeSoldiers({alive("Anna")});
+    const std::string replaced = soldierFileBytes({alive("Bert"), alive("Cleo")});
+    h.keys.then([&] {
+        std::ofstream(h.game.slotPath(kSlot) / "SOLDIER.NEW", std::ios::binary) << replaced;
+        fs::rename(h.game.slotPath(kSlot) / "SOLDIER.NEW", path());
+    });
+    type("6");
+    noteMessage();
+    type(" 7");
+    ASSERT_FALSE(run());
+    EXPECT_EQ(message, kChanged);
+    EXPECT_EQ(fileAtMessage, replaced);
+    EXPECT_EQ(shownName(), "Bert");
+    std::string expected = replaced;
+    setBytes(expected, 0, {{67, 160}});
+    EXPECT_EQ(file(), expected);
+}
+
+TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd) {
+    const struct {
+        const char* name;
+        const char* keys;
+        int flushes;
+    } cases[] = {
+        {"one edit", "6", 1},
+        {"three edits", "61z", 3},
+        {"a pass over three soldiers", "y", 1},
+        {"a key that writes nothing", "8", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoldierSession s;
+        s.writeSoldiers({alive("Anna"), alive("Bert"), alive("Cleo")});
+        s.type(c.keys);
+        SaveFolder folder(s.h.game.path());
+        folder.changeFolder("GAME_1");
+        EXPECT_THROW(runSoldierEditor(s.h.console, folder, s.settings, s.autoPassActive),
+                     ScriptEnded);
+        EXPECT_EQ(folder.durableCount(), c.flushes);
+    }
+}
+
+TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
+    const struct {
+        const char* name;
+        int emptyBefore;
+        bool shown;
+    } cases[] = {
+        {"the soldier is the 250th record", 249, true},
+        {"the soldier is the 251st record", 250, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoldierSession s;
+        std::vector<SoldierSpec> records(static_cast<std::size_t>(c.emptyBefore), emptySlot());
+        records.push_back(alive("Zora"));
+        s.writeSoldiers(records);
+        s.type("z");
+        ASSERT_FALSE(s.run());
+        if (c.shown) {
+            EXPECT_EQ(s.shownName(), "Zora");
+            EXPECT_NE(s.file(), s.original);
+        } else {
+            EXPECT_EQ(trimmed(s.h.text(1, 1, 80)),
+                      "Keine Soldaten in SOLDIER.DAT gefunden (weiter mit SPACE)");
+            EXPECT_EQ(s.file(), s.original);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantor::test

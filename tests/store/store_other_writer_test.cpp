@@ -1,0 +1,109 @@
+// The store editor and another program writing BASE.DAT: a save replaces only the bytes the
+// screen was drawn from, and is on the disk before it says so.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "store/store_fixture.hpp"
+
+namespace vantor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kChanged =
+    "BASE.DAT von anderem Programm geändert - nichts gespeichert (SPACE)";
+constexpr std::string_view kSaved = "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)";
+
+int cells(std::string_view utf8) {
+    return static_cast<int>(cp437::fromUtf8(utf8).size());
+}
+
+struct StoreOtherWriter : StoreTest {
+    fs::path path() const { return h.game.slotPath(kSlot) / "BASE.DAT"; }
+
+    // Another program sets quantity `quantity` of item 1 of record 1 in place.
+    void otherSetsItemOne(std::uint8_t quantity) {
+        h.keys.then([this, quantity] {
+            std::string bytes = h.game.read(kSlot, "BASE.DAT");
+            bytes[fileOffset(1, itemByteInRecord(1))] = static_cast<char>(quantity);
+            bytes[fileOffset(1, itemByteInRecord(1) + 1)] = 0;
+            std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out) << bytes;
+        });
+    }
+};
+
+TEST_F(StoreOtherWriter, ASaveOverAStoreAnotherProgramChangedWritesNothingAndReadsItAgain) {
+    writeBases(gappedBases());  // base 1 holds 11 of item 1
+    chooseBase(1);
+    type("9");             // item 1 := 900 in memory
+    otherSetsItemOne(42);  // the game stores 42 meanwhile
+    type("s");
+    std::string message, fileAtMessage;
+    Colours colours{};
+    h.keys.then([&] {
+        message = h.text(23, 8, cells(kChanged));
+        colours = h.colours(23, 8);
+        fileAtMessage = file();
+    });
+    // SPACE: the store is read again and shows the other program's quantity.
+    type(" ");
+    ASSERT_FALSE(run());
+    EXPECT_EQ(message, kChanged);
+    EXPECT_EQ(colours, kNormal);
+    std::string expected = original;
+    expected[fileOffset(1, itemByteInRecord(1))] = 42;
+    EXPECT_EQ(fileAtMessage, expected);
+    EXPECT_EQ(file(), expected);
+    EXPECT_EQ(h.text(9, 7, 65), expectedLine(1, 42));
+    EXPECT_EQ(h.text(23, 8, 70), std::string(70, ' '));
+}
+
+TEST_F(StoreOtherWriter, ASaveAfterTheFileWasReplacedWritesNothingAndOpensTheNewFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses to rename a file over one that is open here";
+#endif
+    writeBases(gappedBases());
+    std::string replaced = original;
+    replaced[fileOffset(1, itemByteInRecord(2))] = 99;
+    chooseBase(1);
+    type("9");
+    h.keys.then([&] {
+        // The game writes a new file and renames it over the old one.
+        std::ofstream(h.game.slotPath(kSlot) / "BASE.NEW", std::ios::binary) << replaced;
+        fs::rename(h.game.slotPath(kSlot) / "BASE.NEW", path());
+    });
+    type("s");
+    std::string message, fileAtMessage;
+    h.keys.then([&] {
+        message = h.text(23, 8, cells(kChanged));
+        fileAtMessage = file();
+    });
+    // After SPACE the new file is the one on the screen and the one a save writes.
+    type(" 9s");
+    ASSERT_FALSE(run());
+    EXPECT_EQ(message, kChanged);
+    EXPECT_EQ(fileAtMessage, replaced);
+    EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
+    std::string saved = replaced;
+    saved[fileOffset(1, itemByteInRecord(1))] = static_cast<char>(900 & 0xFF);
+    saved[fileOffset(1, itemByteInRecord(1) + 1)] = static_cast<char>(900 >> 8);
+    EXPECT_EQ(file(), saved);
+}
+
+TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
+    writeBases(gappedBases());
+    chooseBase(1);
+    type("9s");
+    SaveFolder folder(h.game.path());
+    folder.changeFolder("GAME_1");
+    // The keys run out while the message waits for SPACE: the editor never closed the file.
+    EXPECT_THROW(runStoreEditor(h.console, folder), ScriptEnded);
+    EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
+    EXPECT_EQ(folder.durableCount(), 1);
+}
+
+}  // namespace
+}  // namespace vantor::test
