@@ -3,30 +3,54 @@ BUILD ?= build
 SANBUILD ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Whether the tests are built: AUTO builds them where GoogleTest is installed; `make test` and
+# `make windows-test` insist (ON) and name the package to install when it is missing.
+TESTS ?= AUTO
+# `make bench` sets ON: then a missing libvterm stops the configuration with its package name.
+BENCH ?= OFF
+# Where `make install` puts the program and its man page: $(DESTDIR)$(PREFIX)/bin and
+# $(DESTDIR)$(PREFIX)/share/man/man1.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all configure test unit-san demo bench fuzz install clean
+.PHONY: all configure test unit-san demo bench fuzz install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=$(TESTS) \
+		-DVANTOR_BENCH=$(BENCH) $(CMAKE_FLAGS)
 
 # Every test in the release build (the end-to-end tests drive build/vantor in tmux), then every
 # test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: TESTS = ON
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_TESTS=ON \
+		$(CMAKE_FLAGS)
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Builds the program, writes a synthetic game folder to build/demo and starts the program there.
-demo: all
-	$(BUILD)/vantor-demo-folder $(BUILD)/demo
-	cd $(BUILD)/demo && ../vantor
+# Builds the program quietly (the build's output goes to $(BUILD)/demo-build.log, shown only
+# when the build fails), writes a fresh synthetic game folder to $(BUILD)/demo and starts the
+# program there.
+demo:
+	@echo "Building the program and the demo game (log: $(BUILD)/demo-build.log)"
+	@rm -f $(BUILD)/demo-build.log
+	@tools/quiet-build $(BUILD)/demo-build.log \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=$(TESTS) $(CMAKE_FLAGS)
+	@tools/quiet-build $(BUILD)/demo-build.log \
+		cmake --build $(BUILD) -j $(JOBS) --target vantor vantor-demo-folder
+	@$(BUILD)/vantor-demo-folder $(BUILD)/demo
+	@echo "$(BUILD)/demo is a made-up game folder with ten savegames, made anew each time."
+	@printf "To leave: 0 and Enter at the savegame list, or ESC in the main menu. [Enter] "
+	@if [ -t 0 ]; then read -r answer; else echo; fi
+	@cd $(BUILD)/demo && ../vantor
 
 # Runs the program on a pseudo-terminal against a generated game folder and prints one table of
 # figures beside their references (README, "Benchmarks"). Never part of `make test`.
+bench: BENCH = ON
 bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
 	$(BUILD)/vantor-bench
@@ -46,8 +70,13 @@ fuzz:
 	$(FUZZBUILD)/vantor-fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 \
 		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/corpus fuzz/corpus
 
+# Installs the release build under $(DESTDIR)$(PREFIX); CMake lists every file it installs in
+# $(BUILD)/install_manifest.txt, from which `make uninstall` removes them again.
 install: all
-	cmake --install $(BUILD)
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DDESTDIR='$(DESTDIR)' -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
@@ -55,16 +84,25 @@ clean:
 .PHONY: windows windows-test package
 WINBUILD ?= build-windows
 
-# vantor.exe for 64-bit Windows in $(WINBUILD), cross-built with Debian's mingw-w64, with the unit
-# tests beside it (apt-get install mingw-w64 googletest).
+# vantor.exe for 64-bit Windows in $(WINBUILD), cross-built with Debian's mingw-w64 (apt-get
+# install mingw-w64); its unit tests beside it where googletest (the source package) is there.
 windows:
-	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DVANTOR_TESTS=$(TESTS) $(CMAKE_FLAGS)
 	cmake --build $(WINBUILD) -j $(JOBS)
 
-# The unit tests of the Windows build, run under wine (apt-get install wine).
+# The unit tests of the Windows build, run under wine (apt-get install googletest wine).
+windows-test: TESTS = ON
 windows-test: windows
 	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package of the release build: $(BUILD)/vantor_<version>_<arch>.deb.
+# The Debian package of the release build: $(BUILD)/vantor_<version>_<arch>.deb. It needs
+# dpkg-shlibdeps (dpkg-dev) and file for its Depends; cpack stops without them
+# (cmake/cpack-checks.cmake), and a package that still came out without Depends is removed.
 package: all
 	cd $(BUILD) && cpack -G DEB
+	@deb=$$(ls -t $(BUILD)/vantor_*.deb | head -n 1); \
+	if [ -z "$$(dpkg-deb -f "$$deb" Depends)" ]; then \
+		rm -f "$$deb"; echo "make package: $$deb had no Depends; removed" >&2; exit 1; \
+	fi; \
+	echo "The package: $$deb"

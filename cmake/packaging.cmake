@@ -1,26 +1,73 @@
 # The man page beside the program, and the Debian package of both (`make package`, which runs
-# cpack in the release build): /usr/bin/vantor and /usr/share/man/man1/vantor.1.
-include(GNUInstallDirs)
-install(FILES ${PROJECT_SOURCE_DIR}/doc/vantor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
+# cpack in the release build): /usr/bin/vantor, /usr/share/man/man1/vantor.1.gz and, in the
+# package only, /usr/share/doc/vantor/copyright and changelog.gz.
+#
+# The package is made by the program's own authors from its own source: in Debian's terms a
+# native package, whose version is the program's (no Debian revision) and whose changelog is
+# packaging/changelog, as changelog.gz.
 if(WIN32)
     return()  # the Windows build is vantor.exe by itself
 endif()
 
+include(GNUInstallDirs)
+
+set(VANTOR_MAINTAINER "Vantor authors <vantor@users.noreply.github.com>")
+
+# Compressed as Debian wants them: the most, and without the file's name and time (-n), so the
+# same source gives the same bytes.
+find_program(VANTOR_GZIP gzip REQUIRED)
+function(vantor_gzip source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${VANTOR_GZIP} -9n -c ${source} > ${output}
+        DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(man_page ${CMAKE_BINARY_DIR}/vantor.1.gz)
+set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+vantor_gzip(${PROJECT_SOURCE_DIR}/doc/vantor.1 ${man_page})
+vantor_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog})
+add_custom_target(vantor-docs ALL DEPENDS ${man_page} ${changelog})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright file in Debian's machine-readable form, its licence text taken from LICENSE:
+# everything after the copyright line, each line indented by one blank, empty lines as " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " VANTOR_LICENSE_TEXT " ${licence}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# Debian's own files go into the package only, not into a `make install` from source.
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${changelog}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantor COMPONENT debian EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantor)
-set(CPACK_PACKAGE_VENDOR "The Vantor project")
-set(CPACK_PACKAGE_CONTACT "The Vantor project team")
+set(CPACK_PACKAGE_VENDOR "the Vantor authors")
+set(CPACK_PACKAGE_CONTACT ${VANTOR_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTOR_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "savegame editor for X-COM Terror from the Deep")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "A full-screen text-mode editor for the savegames of the DOS game X-COM Terror from the
-Deep: money, construction times, base stores, base layouts and soldiers. It runs in
-the game's folder and writes straight into the game's files.")
+    "A full-screen text-mode editor for the savegames of the DOS game X-COM Terror
+from the Deep: money, construction times, base stores, base layouts and
+soldiers. It runs in the game's folder, in a terminal of 80x25 characters, and
+writes straight into the game's files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A utility for a game, in /usr/bin: Debian's section games is for games in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
-# Depends from the libraries the program links (ncursesw, libstdc++, libc).
+# The program and the man page (the component of everything installed without one) and
+# Debian's files, in one package.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+# Depends from the libraries the program links, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Read by cpack itself: stops before a package is made without what the Depends need.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-checks.cmake)
+set(CPACK_VANTOR_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 include(CPack)

@@ -1,4 +1,4 @@
-find_package(GTest REQUIRED)
+find_package(GTest REQUIRED)  # found before, in cmake/test-packages.cmake
 include(GoogleTest)
 
 foreach(entry IN LISTS VANTOR_LAYERS)
@@ -12,6 +12,17 @@ foreach(entry IN LISTS VANTOR_LAYERS)
         gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
     endif()
 endforeach()
+
+# The demo-folder tool, run as a program.
+file(GLOB tool_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/tools/*.cpp)
+if(tool_test_sources)
+    add_executable(tools_tests ${tool_test_sources})
+    target_link_libraries(tools_tests PRIVATE vantor_testsupport GTest::gtest_main)
+    target_compile_definitions(tools_tests PRIVATE
+        VANTOR_DEMO_FOLDER_BINARY="$<TARGET_FILE:vantor-demo-folder>")
+    add_dependencies(tools_tests vantor-demo-folder)
+    gtest_discover_tests(tools_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
+endif()
 
 # The real program in a real terminal (tmux), on generated game folders.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp)

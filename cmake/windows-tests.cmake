@@ -18,9 +18,6 @@ if(VANTOR_WINE)
     endif()
 endif()
 
-# The test support makes its game folders with mkdtemp, which comes from win32_posix.hpp too.
-target_compile_options(vantor_testsupport PRIVATE ${VANTOR_POSIX_ON_WINDOWS})
-
 # Test files of POSIX-only faults (mounts, file modes), left out of the Windows build.
 set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp
     # Backups are not built for Windows yet (src/savefolder/backup_store.hpp).

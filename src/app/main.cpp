@@ -2,15 +2,12 @@
 // fatal error ends the run.
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "app/command_line.hpp"
 #include "app/program.hpp"
-#include "backups/backup_tool.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
 #include "savefolder/backup_guard.hpp"
@@ -19,24 +16,6 @@
 #include "savefolder/save_folder.hpp"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vantor [--help | --version | --no-backup]\n"
-    "       vantor [--json] (--backups | --changes N [TIME] | --show N)\n"
-    "       vantor --restore N [TIME]\n";
-
-constexpr const char* kHelp =
-    "usage: vantor [--help | --version | --no-backup]\n"
-    "       vantor [--json] (--backups | --changes N [TIME] | --show N)\n"
-    "       vantor --restore N [TIME]\n"
-    "\n"
-    "Vantor edits the savegames of X-COM Terror from the Deep: money, construction times,\n"
-    "base stores, base layouts and soldiers. Start it without arguments in the game's folder,\n"
-    "the one that holds the savegame folders GAME_1 to GAME_10. It needs a terminal of at\n"
-    "least 80x25 characters. Every change is written into the savegame's files at once.\n"
-    "\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
 
 enum class Outcome { done, fatalError, notInGameFolder };
 
@@ -66,34 +45,43 @@ Outcome runInTerminal(bool backups) {
     }
 }
 
+// Prints `text` on `stream` and gives `status`, or 1 with a report when the text could not be
+// written (a full disk, a closed pipe), as GNU programs do.
+int answer(std::FILE* stream, const std::string& text, int status) {
+    if (std::fputs(text.c_str(), stream) == EOF || std::fflush(stream) != 0) {
+        if (stream != stderr) std::fputs("vantor: write error\n", stderr);
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        std::fputs(vantor::kBackupHelp, stdout);
-        return 0;
+    const vantor::CommandLine line = vantor::parseCommandLine(argc, argv);
+    switch (line.action) {
+        case vantor::CommandLine::Action::showHelp:
+            return answer(stdout, vantor::helpText(), 0);
+        case vantor::CommandLine::Action::showVersion:
+            return answer(stdout, vantor::versionText(VANTOR_VERSION), 0);
+        case vantor::CommandLine::Action::refuse:
+            return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
+        case vantor::CommandLine::Action::runTool: {
+            std::string out, err;
+            const int status = vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr));
+            const int shown = answer(stdout, out, status);
+            if (!err.empty()) (void)answer(stderr, err, status);
+            return shown;
+        }
+        case vantor::CommandLine::Action::runEditor:
+            break;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vantor %s\n", VANTOR_VERSION);
-        return 0;
-    }
-    const auto tool =
-        vantor::parseToolArguments(std::vector<std::string_view>(argv + 1, argv + argc));
-    if (!tool.request) {
-        std::fputs(kUsage, stderr);
-        std::fprintf(stderr, "vantor: %s\n", tool.error.c_str());
-        return 2;
-    }
-    if (tool.request->command != vantor::ToolRequest::Command::interactive) {
-        std::string out, err;
-        const int status = vantor::runBackupTool(*tool.request, ".", out, err, std::time(nullptr));
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fwrite(err.data(), 1, err.size(), stderr);
-        return status;
-    }
+#ifdef _WIN32
+    // Started from Explorer, the console window would close with the program.
+    const vantor::win32::KeyBeforeWindowCloses keepWindow;
+#endif
     try {
-        switch (runInTerminal(!tool.request->noBackup)) {
+        switch (runInTerminal(!line.tool.noBackup)) {
             case Outcome::done:
                 return 0;
             case Outcome::fatalError:

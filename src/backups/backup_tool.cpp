@@ -6,14 +6,6 @@
 
 namespace vantor {
 
-const char* const kBackupHelp =
-    "  --backups           the backups in VANTOR.BAK: time, files that differ now\n"
-    "  --restore N [TIME]  put the newest (or the named) backup of GAME_N back\n"
-    "  --changes N [TIME]  what changed in GAME_N since the newest (or named) backup\n"
-    "  --show N            GAME_N whole: money, bases with layout and store, soldiers\n"
-    "  --json              --backups, --changes and --show as JSON\n"
-    "  --no-backup         no backup before the first change to a savegame\n";
-
 namespace {
 
 std::optional<int> slotNumber(std::string_view text) {
@@ -170,58 +162,36 @@ int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_
 
 }  // namespace
 
-ParsedArguments parseToolArguments(const std::vector<std::string_view>& arguments) {
-    ToolRequest request;
-    std::vector<std::string_view> words;
-    for (std::string_view argument : arguments) {
-        using Command = ToolRequest::Command;
-        Command command = Command::interactive;
-        if (argument == "--json") {
-            request.json = true;
-            continue;
-        }
-        if (argument == "--no-backup") {
-            request.noBackup = true;
-            continue;
-        }
-        if (argument == "--backups") command = Command::backups;
-        if (argument == "--restore") command = Command::restore;
-        if (argument == "--changes") command = Command::changes;
-        if (argument == "--show") command = Command::show;
-        if (command == Command::interactive) {
-            if (argument.starts_with("-") && !slotNumber(argument)) {
-                return failure("unknown option " + std::string(argument));
-            }
-            words.push_back(argument);
-            continue;
-        }
-        if (request.command != Command::interactive) return failure("one command at a time");
-        request.command = command;
-    }
+ParsedArguments toolRequest(const ToolOptions& options) {
     using Command = ToolRequest::Command;
-    const bool takesSlot = request.command == Command::restore ||
-                           request.command == Command::changes || request.command == Command::show;
+    ToolRequest request;
+    request.json = options.json;
+    request.noBackup = options.noBackup;
+    if (options.commands.size() > 1) {
+        return failure("only one of --backups, --restore, --changes and --show at a time");
+    }
+    if (!options.commands.empty()) request.command = options.commands.front();
     if (request.json &&
         (request.command == Command::interactive || request.command == Command::restore)) {
-        return failure("--json goes with --backups, --changes or --show");
+        return failure("option '--json' goes with --backups, --changes or --show");
     }
     if (request.noBackup && request.command != Command::interactive) {
-        return failure("--no-backup goes with the interactive program only");
+        return failure("option '--no-backup' goes with the editor only");
     }
-    if (!takesSlot) {
-        if (!words.empty()) return failure("unexpected argument " + std::string(words.front()));
-        return {request, {}};
+    const bool takesTime =
+        request.command == Command::restore || request.command == Command::changes;
+    const std::size_t words = takesTime ? 2 : 0;
+    if (options.operands.size() > words) {
+        return failure("extra operand '" + options.operands[words] + "'");
     }
-    if (words.empty()) return failure("the savegame number 1 to 10 is missing");
-    const std::optional<int> slot = slotNumber(words.front());
-    if (!slot) return failure("not a savegame number 1 to 10: " + std::string(words.front()));
-    request.slot = *slot;
-    if (request.command == Command::show && words.size() > 1) {
-        return failure("unexpected argument " + std::string(words[1]));
+    if (request.command == Command::restore || request.command == Command::changes ||
+        request.command == Command::show) {
+        const std::optional<int> slot = slotNumber(options.slot);
+        if (!slot) return failure("invalid savegame number '" + options.slot + "' (1 to 10)");
+        request.slot = *slot;
     }
-    if (words.size() > 3) return failure("unexpected argument " + std::string(words[3]));
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        request.time += (i > 1 ? " " : "") + std::string(words[i]);
+    for (std::size_t i = 0; i < options.operands.size(); ++i) {
+        request.time += (i > 0 ? " " : "") + options.operands[i];
     }
     return {request, {}};
 }

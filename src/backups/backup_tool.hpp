@@ -26,17 +26,26 @@ struct ParsedArguments {
     std::string error;                   // then why, one line
 };
 
-// Understands --backups, --restore N [TIME], --changes N [TIME], --show N, --json (with
-// --backups, --changes and --show) and --no-backup (alone: the interactive program). TIME may
-// be given as one word or two ("2026-12-24 10:30:15" or 2026-12-24 10:30:15).
-ParsedArguments parseToolArguments(const std::vector<std::string_view>& arguments);
+// The backup options as the command line reader (getopt_long) found them, in their order:
+// each of --backups, --restore, --changes and --show given, the argument of the last of them
+// that takes one (the savegame number), the words that are no options (a TIME as one word or
+// two), --json and --no-backup.
+struct ToolOptions {
+    std::vector<ToolRequest::Command> commands;
+    std::string slot;
+    std::vector<std::string> operands;
+    bool json = false;
+    bool noBackup = false;
+};
+
+// The request the options make, or why they make none, worded as GNU programs word a wrong
+// command line ("extra operand 'x'"). One command at most; --json goes with --backups,
+// --changes and --show, --no-backup with the editor only; N is 1 to 10.
+ParsedArguments toolRequest(const ToolOptions& options);
 
 // Runs a command other than `interactive` on the game folder `gameFolder`; `now` stamps the
 // backup that a restore makes first. What it prints goes to `out`, a refusal to `err`.
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
                   std::string& out, std::string& err, std::time_t now);
-
-// The lines of --help that describe these options.
-extern const char* const kBackupHelp;
 
 }  // namespace vantor

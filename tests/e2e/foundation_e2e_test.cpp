@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,20 +223,45 @@ TEST_F(FoundationE2e, CommandLineOptions) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string firstLine;  // a regular expression
+        std::string firstLine;   // a regular expression
+        std::string secondLine;  // a regular expression
     };
+    const std::string tryHelp = R"(Try 'vantor --help' for more information\.)";
     const Case cases[] = {
-        {{"--version"}, 0, R"(vantor \d+\.\d+\.\d+)"},
-        {{"--help"}, 0, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
-        {{"--verbose"}, 2, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
-        {{"--help", "--version"}, 2, R"(usage: vantor \[--help \| --version \| --no-backup\])"},
+        {{"--version"}, 0, R"(vantor \d+\.\d+\.\d+)", "Copyright \\(c\\) 2026 the Vantor authors"},
+        {{"-V"}, 0, R"(vantor \d+\.\d+\.\d+)", "Copyright .*"},
+        {{"--help"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", "Edit the savegames .*"},
+        {{"-h"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", "Edit the savegames .*"},
+        {{"--help", "--version"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", ".+"},
+        {{"--verbose"}, 2, "vantor: unrecognized option '--verbose'", tryHelp},
+        {{"-x"}, 2, "vantor: invalid option -- 'x'", tryHelp},
+        {{"--help=1"}, 2, "vantor: option '--help' doesn't allow an argument", tryHelp},
+        {{"GAME_1"}, 2, "vantor: extra operand 'GAME_1'", tryHelp},
+        {{"--show", "11"}, 2, "vantor: invalid savegame number '11' \\(1 to 10\\)", tryHelp},
+        {{"--restore"}, 2, "vantor: option '--restore' requires an argument", tryHelp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " ..." : ""));
         TmuxSession session(game.path(), c.args);
         EXPECT_EQ(session.waitForExit(), c.status);
-        EXPECT_TRUE(std::regex_match(session.screen().front(), std::regex(c.firstLine)))
+        const auto screen = session.screen();
+        EXPECT_TRUE(std::regex_match(screen.at(0), std::regex(c.firstLine)))
             << session.screenText();
+        EXPECT_TRUE(std::regex_match(screen.at(1), std::regex(c.secondLine)))
+            << session.screenText();
+    }
+}
+
+// A text that cannot be written is a write error (status 1), never a silent success.
+TEST_F(FoundationE2e, AnswerThatCannotBeWrittenIsAnError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::string command = "'";
+        command.append(VANTOR_BINARY).append("' ").append(option).append(" >/dev/full 2>/dev/null");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
     }
 }
 

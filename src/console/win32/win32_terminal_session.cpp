@@ -160,6 +160,46 @@ Win32TerminalSession::Win32TerminalSession() {
     terminal_ = std::make_unique<KeepingTerminal>(input_, ownScreen_);
 }
 
+bool consoleWindowIsOwn() {
+    DWORD processes[2] = {};
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKeyBeforeClosing(HANDLE input, HANDLE output) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode)) return;
+    const std::wstring prompt = L"\r\nPress a key to close this window.";
+    DWORD written = 0;
+    WriteConsoleW(output, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
+    while (true) {
+        INPUT_RECORD event{};
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &event, 1, &read) || read == 0) return;
+        if (event.EventType != KEY_EVENT || !event.Event.KeyEvent.bKeyDown) continue;
+        switch (event.Event.KeyEvent.wVirtualKeyCode) {
+            case VK_SHIFT:
+            case VK_CONTROL:
+            case VK_MENU:
+            case VK_LWIN:
+            case VK_RWIN:
+                continue;
+            default:
+                return;
+        }
+    }
+}
+
+KeyBeforeWindowCloses::~KeyBeforeWindowCloses() {
+    if (!consoleWindowIsOwn()) return;
+    const HANDLE input = openConsole(L"CONIN$");
+    const HANDLE output = openConsole(L"CONOUT$");
+    if (input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE) {
+        waitForKeyBeforeClosing(input, output);
+    }
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+}
+
 Win32TerminalSession::~Win32TerminalSession() {
     restoreConsole();
     std::set_terminate(saved.previousTerminate);

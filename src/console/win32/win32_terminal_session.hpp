@@ -37,4 +37,25 @@ class Win32TerminalSession {
     std::unique_ptr<Terminal> terminal_;
 };
 
+// True when no other process shares the program's console: the window is the program's own,
+// made for it when it was started from Explorer, and it closes as soon as the program ends.
+[[nodiscard]] bool consoleWindowIsOwn();
+
+// Prints "Press a key to close this window." on `output` and waits, without using the processor,
+// for a key pressed on `input`: key releases and Shift, Ctrl, Alt or the Windows key alone are
+// passed over (the release of the key that ended the program comes after it ended), other
+// events too; the events after that key stay. Returns at once when `input` is no console.
+void waitForKeyBeforeClosing(HANDLE input, HANDLE output);
+
+// For main(), around the program's run: where the console window is the program's own, the
+// destructor waits for a key on the console (waitForKeyBeforeClosing), so that the last screen
+// or the error report, and the lines printed after it, can be read before the window closes.
+class KeyBeforeWindowCloses {
+  public:
+    KeyBeforeWindowCloses() = default;
+    ~KeyBeforeWindowCloses();
+    KeyBeforeWindowCloses(const KeyBeforeWindowCloses&) = delete;
+    KeyBeforeWindowCloses& operator=(const KeyBeforeWindowCloses&) = delete;
+};
+
 }  // namespace vantor::win32

@@ -1,0 +1,175 @@
+#include "app/command_line.hpp"
+
+#include <getopt.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+// The options, long and short. Options without a short form take values from 256 up.
+enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup };
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"backups", no_argument, nullptr, kBackups},
+    {"restore", required_argument, nullptr, kRestore},
+    {"changes", required_argument, nullptr, kChanges},
+    {"show", required_argument, nullptr, kShow},
+    {"json", no_argument, nullptr, kJson},
+    {"no-backup", no_argument, nullptr, kNoBackup},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
+// here, the same on every system.
+constexpr const char* kShortOptions = ":hV";
+
+const option* optionWithKey(int key) {
+    for (const option* entry = kLongOptions; entry->name != nullptr; ++entry) {
+        if (entry->val == key) return entry;
+    }
+    return nullptr;
+}
+
+// The parts one after the other. (Built by appending: GCC 12 sees a false overlap in
+// "literal" + std::string.)
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
+std::string quoted(std::string_view text) {
+    return joined({"'", text, "'"});
+}
+
+// A long option that getopt_long found no single option for: unknown, or the abbreviation of
+// more than one.
+std::string unknownLongOption(std::string_view given) {
+    const std::string_view name = given.substr(2, given.find('=') - 2);
+    std::string possibilities;
+    for (const option* entry = kLongOptions; entry->name != nullptr; ++entry) {
+        if (std::string_view(entry->name).starts_with(name)) {
+            possibilities += joined({" '--", entry->name, "'"});
+        }
+    }
+    if (possibilities.find(' ', 1) != std::string::npos) {
+        return joined({"option ", quoted(given), " is ambiguous; possibilities:", possibilities});
+    }
+    return joined({"unrecognized option ", quoted(given)});
+}
+
+CommandLine refused(std::string complaint) {
+    return CommandLine{CommandLine::Action::refuse, std::move(complaint)};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+    CommandLine line;
+    ToolOptions tool;
+    optind = 0;  // a fresh scan, also in a process that has read a command line before
+    opterr = 0;
+    while (true) {
+        const int key = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (key == -1) break;
+        // On a fault, argv[optind - 1] is the long option at fault; a short one is named by
+        // optopt.
+        const std::string_view current = optind > 0 ? argv[optind - 1] : "";
+        const bool longOption = current.starts_with("--");
+        const char shortName[] = {static_cast<char>(optopt), '\0'};
+        switch (key) {
+            case 'h':
+                return CommandLine{CommandLine::Action::showHelp, {}};
+            case 'V':
+                return CommandLine{CommandLine::Action::showVersion, {}};
+            case kBackups:
+            case kRestore:
+            case kChanges:
+            case kShow: {
+                using Command = ToolRequest::Command;
+                const Command command = key == kBackups   ? Command::backups
+                                        : key == kRestore ? Command::restore
+                                        : key == kChanges ? Command::changes
+                                                          : Command::show;
+                tool.commands.push_back(command);
+                if (optarg != nullptr) tool.slot = optarg;
+                break;
+            }
+            case kJson:
+                tool.json = true;
+                break;
+            case kNoBackup:
+                tool.noBackup = true;
+                break;
+            default: {  // ':' or '?': a fault
+                if (optopt == 0) return refused(unknownLongOption(current));
+                const option* entry = optionWithKey(optopt);
+                if (entry == nullptr) {
+                    return refused(joined({"invalid option -- ", quoted(shortName)}));
+                }
+                // A known option with an argument missing or one too many; getopt_long says
+                // ':' for both on some systems, '?' for the second on others.
+                if (!longOption) {
+                    return refused(joined({"option requires an argument -- ", quoted(shortName)}));
+                }
+                return refused(joined({"option '--", entry->name,
+                                       entry->has_arg == no_argument ? "' doesn't allow an argument"
+                                                                     : "' requires an argument"}));
+            }
+        }
+    }
+    for (int i = optind; i < argc; ++i) tool.operands.emplace_back(argv[i]);
+    const ParsedArguments parsed = toolRequest(tool);
+    if (!parsed.request) return refused(parsed.error);
+    line.tool = *parsed.request;
+    if (line.tool.command != ToolRequest::Command::interactive) {
+        line.action = CommandLine::Action::runTool;
+    }
+    return line;
+}
+
+std::string helpText() {
+    return "Usage: vantor [OPTION]...\n"
+           "Edit the savegames of X-COM Terror from the Deep: money, construction times,\n"
+           "base stores, base layouts and soldiers.\n"
+           "\n"
+           "Start it without arguments in the game's folder, the one that holds the\n"
+           "savegame folders GAME_1 to GAME_10, in a terminal of at least 80x25 characters.\n"
+           "The money, the construction times and the soldiers are written into the\n"
+           "savegame's files at once; the store and base editors write only when you save\n"
+           "(S) or copy a base layout (B). Before the first change to a savegame in a run,\n"
+           "its files are copied into VANTOR.BAK in the game's folder.\n"
+           "\n"
+           "  -h, --help              display this help and exit\n"
+           "  -V, --version           output version information and exit\n"
+           "      --no-backup         no backup before the first change to a savegame\n"
+           "      --backups           list the backups in VANTOR.BAK and what differs now\n"
+           "      --restore=N [TIME]  put the newest (or the named) backup of GAME_N back\n"
+           "      --changes=N [TIME]  GAME_N's changes since the newest (or named) backup\n"
+           "      --show=N            print GAME_N: money, bases (layout, store), soldiers\n"
+           "      --json              --backups, --changes and --show as JSON\n"
+           "\n"
+           "Exit status: 0 when ended from its menus or when a backup command is done,\n"
+           "1 after an error or a refused backup command, 2 for a wrong command line.\n"
+           "Full documentation: man vantor\n";
+}
+
+std::string versionText(std::string_view version) {
+    return joined({"vantor ", version,
+                   "\n"
+                   "Copyright (c) 2026 the Vantor authors\n"
+                   "License: MIT <https://opensource.org/license/mit>\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n"});
+}
+
+std::string refusalText(const std::string& complaint) {
+    return joined({"vantor: ", complaint, "\nTry 'vantor --help' for more information.\n"});
+}
+
+}  // namespace vantor

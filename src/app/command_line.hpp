@@ -1,0 +1,46 @@
+#pragma once
+// The program's command line, read the GNU way (getopt_long): short and long options in any
+// order, long options abbreviated where that is unambiguous, "--" ending the options. The
+// texts it answers with (help, version, refusal) are here too, so that main() only prints them.
+
+#include <string>
+#include <string_view>
+
+#include "backups/backup_tool.hpp"
+
+namespace vantor {
+
+// The exit status of a refused command line.
+inline constexpr int kUsageErrorStatus = 2;
+
+// What the command line asks for. A new option adds its field (and, where it replaces the
+// editor, its action) here, its entry to the option table and its line to the help text.
+struct CommandLine {
+    enum class Action { runEditor, runTool, showHelp, showVersion, refuse };
+    Action action = Action::runEditor;
+    // With Action::refuse: what was wrong, as GNU programs say it and without the program's
+    // name, e.g. "unrecognized option '--foo'".
+    std::string complaint;
+    // With runTool: the backup command (--backups, --restore, --changes, --show) and --json;
+    // with runEditor: whether --no-backup turned the backups off.
+    ToolRequest tool = {};
+};
+
+// Reads argv[1] to argv[argc - 1]; argv[0] is not used (the program calls itself "vantor" in
+// every text). --help and --version answer at once, whatever follows them; the first fault
+// refuses the line. Prints nothing. Not reentrant: getopt_long's state is global.
+[[nodiscard]] CommandLine parseCommandLine(int argc, char* argv[]);
+
+// The --help text: usage line, what the program does and when it writes, one line for each
+// option; no line is wider than 80 columns.
+[[nodiscard]] std::string helpText();
+
+// The --version text: the name and `version`, the copyright line and the licence, as GNU programs
+// print them.
+[[nodiscard]] std::string versionText(std::string_view version);
+
+// The two lines for standard error on a refused command line: "vantor: " and the complaint,
+// then the pointer to --help.
+[[nodiscard]] std::string refusalText(const std::string& complaint);
+
+}  // namespace vantor

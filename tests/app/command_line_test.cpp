@@ -1,0 +1,244 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+using Action = CommandLine::Action;
+
+// The command line "vantor" followed by `arguments`, read as main() reads it.
+CommandLine parse(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"./build/vantor"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text = "vantor";
+    for (const std::string& argument : arguments) text += " " + argument;
+    return text;
+}
+
+TEST(CommandLine, OptionsAndTheirShortForms) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+    };
+    const Case cases[] = {
+        {{}, Action::runEditor},
+        {{"--"}, Action::runEditor},
+        {{"--help"}, Action::showHelp},
+        {{"-h"}, Action::showHelp},
+        {{"--he"}, Action::showHelp},  // an unambiguous abbreviation
+        {{"--version"}, Action::showVersion},
+        {{"-V"}, Action::showVersion},
+        {{"--v"}, Action::showVersion},
+        // The first of --help and --version answers, whatever follows it.
+        {{"-hV"}, Action::showHelp},
+        {{"-V", "--help"}, Action::showVersion},
+        {{"--help", "--foo"}, Action::showHelp},
+        // Options after an operand count too (GNU order).
+        {{"GAME_1", "--help"}, Action::showHelp},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << joined(c.arguments);
+        EXPECT_EQ(line.complaint, "") << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, FaultsAreNamedAsGnuProgramsNameThem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--foo"}, "unrecognized option '--foo'"},
+        {{"--foo=bar"}, "unrecognized option '--foo=bar'"},
+        {{"--helpme"}, "unrecognized option '--helpme'"},
+        {{"-x"}, "invalid option -- 'x'"},
+        {{"-hx"}, ""},  // -h answers before x is read
+        {{"-x", "-h"}, "invalid option -- 'x'"},
+        {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+        {{"--vers=1"}, "option '--version' doesn't allow an argument"},
+        {{"GAME_1"}, "extra operand 'GAME_1'"},
+        {{"--", "--help"}, "extra operand '--help'"},
+        {{"-"}, "extra operand '-'"},
+        {{"usage"}, "extra operand 'usage'"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.complaint, c.complaint) << joined(c.arguments);
+        EXPECT_EQ(line.action, c.complaint.empty() ? Action::showHelp : Action::refuse)
+            << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, BackupOptionsInAnyOrderTheGnuWay) {
+    using Command = ToolRequest::Command;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        Command command;
+        int slot;
+        std::string time;
+        bool json;
+        bool noBackup;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--no-backup"}, Action::runEditor, Command::interactive, 0, "", false, true, ""},
+        {{"--backups"}, Action::runTool, Command::backups, 0, "", false, false, ""},
+        {{"--json", "--backups"}, Action::runTool, Command::backups, 0, "", true, false, ""},
+        {{"--restore", "3"}, Action::runTool, Command::restore, 3, "", false, false, ""},
+        {{"--restore=3"}, Action::runTool, Command::restore, 3, "", false, false, ""},
+        {{"--restore", "3", "2026-12-24", "10:30:15"},
+         Action::runTool,
+         Command::restore,
+         3,
+         "2026-12-24 10:30:15",
+         false,
+         false,
+         ""},
+        // The time may stand before the option: getopt_long takes the operands from anywhere.
+        {{"20261224", "--changes", "10", "--json"},
+         Action::runTool,
+         Command::changes,
+         10,
+         "20261224",
+         true,
+         false,
+         ""},
+        {{"--sh", "1"}, Action::runTool, Command::show, 1, "", false, false, ""},
+        {{"--show"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--show' requires an argument"},
+        {{"--show", "11"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "invalid savegame number '11' (1 to 10)"},
+        {{"--show", "1", "2"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "extra operand '2'"},
+        {{"--backups=1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--backups' doesn't allow an argument"},
+        {{"--backups", "--show", "1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "only one of --backups, --restore, --changes and --show at a time"},
+        {{"--no-backup", "--restore", "1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--no-backup' goes with the editor only"},
+        {{"--json"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--json' goes with --backups, --changes or --show"},
+        {{"--backups", "--help"}, Action::showHelp, Command::interactive, 0, "", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << joined(c.arguments);
+        EXPECT_EQ(line.complaint, c.complaint) << joined(c.arguments);
+        if (line.action == Action::refuse || line.action == Action::showHelp) continue;
+        EXPECT_EQ(line.tool.command, c.command) << joined(c.arguments);
+        EXPECT_EQ(line.tool.slot, c.slot) << joined(c.arguments);
+        EXPECT_EQ(line.tool.time, c.time) << joined(c.arguments);
+        EXPECT_EQ(line.tool.json, c.json) << joined(c.arguments);
+        EXPECT_EQ(line.tool.noBackup, c.noBackup) << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, ReadsEachCommandLineAfresh) {
+    // getopt_long keeps its place between calls; each parse starts at the first argument.
+    EXPECT_EQ(parse({"-x"}).action, Action::refuse);
+    EXPECT_EQ(parse({"-V"}).action, Action::showVersion);
+    EXPECT_EQ(parse({}).action, Action::runEditor);
+    EXPECT_EQ(parse({"-xh"}).complaint, "invalid option -- 'x'");
+}
+
+TEST(CommandLine, TheRefusalPointsToHelp) {
+    EXPECT_EQ(refusalText("unrecognized option '--foo'"),
+              "vantor: unrecognized option '--foo'\n"
+              "Try 'vantor --help' for more information.\n");
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
+    const std::string help = helpText();
+    EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+    std::istringstream lines(help);
+    int number = 0;
+    for (std::string row; std::getline(lines, row);) {
+        ++number;
+        EXPECT_LE(row.size(), 80u) << "line " << number << ": " << row;
+        EXPECT_EQ(row.find('\t'), std::string::npos) << "line " << number;
+    }
+    EXPECT_GT(number, 5);
+    for (const char* option :
+         {"  -h, --help ", "  -V, --version ", "--no-backup ", "--backups ", "--restore=N [TIME]",
+          "--changes=N [TIME]", "--show=N ", "--json "}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, HelpSaysWhenEachEditWritesTheFiles) {
+    const std::string help = helpText();
+    // Money, construction and soldiers are written at once; the store and the base editors
+    // only on saving (and the base editor on copying a layout).
+    EXPECT_NE(help.find("at once"), std::string::npos) << help;
+    EXPECT_NE(help.find("the store and base editors write only when you save"), std::string::npos)
+        << help;
+    EXPECT_EQ(help.find("Every change is written"), std::string::npos) << help;
+}
+
+TEST(CommandLine, VersionNamesTheCopyrightAndTheLicence) {
+    EXPECT_EQ(versionText("4.5.6"),
+              "vantor 4.5.6\n"
+              "Copyright (c) 2026 the Vantor authors\n"
+              "License: MIT <https://opensource.org/license/mit>\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+}  // namespace
+}  // namespace vantor
