@@ -100,13 +100,10 @@ int listAll(int game, bool json, std::string& out) {
 
 // The backup of `slot` that `time` names, or a refusal naming what is missing.
 BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time) {
-    const ReportTexts& t = reportTexts();
     const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
-    if (backups.empty()) throw BackupRefused(std::string(t.noBackupOf) + " " + slotName(slot));
+    if (backups.empty()) throw BackupRefused(BackupRefused::Why::noBackupOf, slotName(slot));
     const std::optional<BackupEntry> found = findBackup(backups, time);
-    if (!found) {
-        throw BackupRefused(std::string(t.noSuchBackup) + " " + slotName(slot) + ": " + time);
-    }
+    if (!found) throw BackupRefused(BackupRefused::Why::noSuchBackup, slotName(slot), time);
     return *found;
 }
 
@@ -121,6 +118,52 @@ std::string changesJson(const std::string& slot, const BackupEntry& backup,
                ",\"new\":" + jsonString(c.after) + ",\"text\":" + jsonString(c.line()) + "}";
     }
     return out + "]}\n";
+}
+
+// The refusal in the words of the report texts.
+std::string refusalLine(const BackupRefused& refused) {
+    using Why = BackupRefused::Why;
+    const ReportTexts& t = reportTexts();
+    const std::string subject = refused.subject;
+    const auto nothingChanged = [&](std::string_view what) {
+        return subject + " " + std::string(what) + " - " + std::string(t.nothingChanged);
+    };
+    std::string line;
+    switch (refused.why) {
+        case Why::unavailable:
+            return std::string(t.unavailable);
+        case Why::failed:
+            line = subject;
+            break;
+        case Why::folderUnreadable:
+            line = std::string(t.folderUnreadable);
+            break;
+        case Why::unreadable:
+            line = subject + " " + std::string(t.unreadable);
+            break;
+        case Why::link:
+            return nothingChanged(t.isLink);
+        case Why::notRegular:
+            return nothingChanged(t.notRegular);
+        case Why::hardLinked:
+            return nothingChanged(t.hardLinked);
+        case Why::savegameNotFound:
+            return subject + " " + std::string(t.notFound);
+        case Why::backupNotFound:
+            return std::string(t.backup) + " " + subject + " " + std::string(t.notFound);
+        case Why::incomplete:
+            return std::string(t.backup) + " " + subject + " " + std::string(t.isIncomplete);
+        case Why::inUse:
+            return nothingChanged(t.inUse);
+        case Why::inTheWay:
+            return nothingChanged(t.inTheWay);
+        case Why::noBackupOf:
+            return std::string(t.noBackupOf) + " " + subject;
+        case Why::noSuchBackup:
+            return std::string(t.noSuchBackup) + " " + subject + ": " + refused.cause;
+    }
+    // The system's reason follows where there is one.
+    return refused.cause.empty() ? line : line + ": " + refused.cause;
 }
 
 int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now) {
@@ -204,7 +247,7 @@ int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameF
             return listAll(game.get(), request.json, out);
         return runOnSlot(request, game.get(), out, now);
     } catch (const BackupRefused& refused) {
-        err += "vantor: " + std::string(refused.what()) + "\n";
+        err += "vantor: " + refusalLine(refused) + "\n";
         return 1;
     }
 }

@@ -53,6 +53,18 @@ struct ReportTexts {
     std::string_view savedBefore = "der Stand davor ist gesichert als";
     std::string_view noChanges = "Keine Änderungen";
     std::string_view notFound = "nicht gefunden";
+    // Why a backup command or a backup was refused.
+    std::string_view unavailable = "Sicherungen gibt es unter Windows noch nicht";
+    std::string_view folderUnreadable = "Ordner nicht lesbar";
+    std::string_view unreadable = "nicht lesbar";
+    std::string_view isLink = "ist ein Link";
+    std::string_view notRegular = "ist keine gewöhnliche Datei";
+    std::string_view hardLinked = "hat mehr als einen Namen (harter Link)";
+    std::string_view nothingChanged = "nichts verändert";
+    std::string_view backup = "Sicherung";
+    std::string_view isIncomplete = "ist unvollständig";
+    std::string_view inUse = "wird gerade von einem laufenden Vantor benutzt";
+    std::string_view inTheWay = "ist im Weg (bitte entfernen)";
 };
 
 // The German texts, the program's language.

@@ -7,6 +7,7 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "savefolder/write_guard.hpp"
 
 namespace vantor {
 
@@ -33,6 +34,18 @@ void changedByOther(TextConsole& console, SaveFolder& file, BaseEditorState& sta
     reopenChangedBaseFile(file, state.bases);
     state.layout = readBaseLayout(file, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
+    drawBaseScreen(console, state);
+}
+
+// No backup could be made: nothing was written. The message stands in the message box as the
+// one above does; after SPACE the screen shows the layout as edited, still unsaved.
+void refusedForWantOfABackup(TextConsole& console, const BaseEditorState& state,
+                             const WriteRefused& refused) {
+    drawMessageBox(console);
+    console.setColours(4, 0);
+    printAt(console, 23, 3, cp437::fromUtf8(refused.what()));
+    console.awaitSpace();
+    console.setColours(7, 0);
     drawBaseScreen(console, state);
 }
 
@@ -125,8 +138,12 @@ void saveDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) 
         if (isNo(key)) break;
         if (keys::isLetter(key, 'j')) {
             const int record = state.bases.recordOf(state.baseNumber);
-            if (!writeBaseLayoutOver(file, record, state.fileLayout, state.layout)) {
-                return changedByOther(console, file, state);
+            try {
+                if (!writeBaseLayoutOver(file, record, state.fileLayout, state.layout)) {
+                    return changedByOther(console, file, state);
+                }
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
             }
             file.makeDurable();
             state.fileLayout = state.layout;
@@ -149,15 +166,23 @@ void copyDialog(TextConsole& console, SaveFolder& file, BaseEditorState& state) 
         const std::string key = console.waitKey();
         if (keys::is(key, keys::kEscape)) break;
         if (keys::isLetter(key, 'a')) {
-            if (!copyInto(file, state, targets, 1, count))
-                return changedByOther(console, file, state);
+            try {
+                if (!copyInto(file, state, targets, 1, count))
+                    return changedByOther(console, file, state);
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
+            }
             printAt(console, 22, 12, " Kopieen beendet (SPACE)");
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            if (!copyInto(file, state, targets, target, target)) {
-                return changedByOther(console, file, state);
+            try {
+                if (!copyInto(file, state, targets, target, target)) {
+                    return changedByOther(console, file, state);
+                }
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
             }
             printAt(console, 22, 12, " Kopie beendet (SPACE)");
             console.awaitSpace();

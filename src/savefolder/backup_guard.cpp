@@ -3,19 +3,9 @@
 #include <algorithm>
 
 #include "savefolder/backup_store.hpp"
+#include "savefolder/save_folder.hpp"
 
 namespace vantor {
-
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        return up(x) == up(y);
-    });
-}
-
-}  // namespace
 
 void BackupGuard::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                    const std::vector<std::string>& createdThisRun) {

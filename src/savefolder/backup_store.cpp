@@ -6,7 +6,7 @@ namespace vantor {
 
 namespace {
 [[noreturn]] void unavailable() {
-    throw BackupRefused("Sicherungen gibt es unter Windows noch nicht");
+    throw BackupRefused(BackupRefused::Why::unavailable, {});
 }
 }  // namespace
 
@@ -53,6 +53,7 @@ std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::stri
 #include <cstdio>
 #include <cstring>
 
+#include "savefolder/save_folder.hpp"
 #include "savefolder/unique_fd.hpp"
 
 namespace vantor {
@@ -74,33 +75,27 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-[[noreturn]] void refuse(const std::string& what) {
-    throw BackupRefused(what);
+using Why = BackupRefused::Why;
+
+[[noreturn]] void refuse(Why why, const std::string& subject) {
+    throw BackupRefused(why, subject);
 }
 
-[[noreturn]] void refuseErrno(const std::string& what) {
-    refuse(what + ": " + std::strerror(errno));
+// With the system's reason for the latest failed call.
+[[noreturn]] void refuseErrno(Why why, const std::string& subject) {
+    throw BackupRefused(why, subject, std::strerror(errno));
 }
 
-// The entry of `folder` whose name equals `name` in any case; the exact name wins, then the
-// first in name order. Empty when there is none.
-std::string findInAnyCase(int folder, std::string_view name) {
-    const std::string exact(name);
-    struct stat info {};
-    if (::fstatat(folder, exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return exact;
-    UniqueFd copy(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* listing = copy ? ::fdopendir(copy.get()) : nullptr;
-    if (listing == nullptr) refuseErrno("Ordner nicht lesbar");
-    (void)copy.release();
-    std::string found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view candidate(entry->d_name);
-        if (upper(candidate) == upper(name) && (found.empty() || candidate < found)) {
-            found = candidate;
-        }
-    }
-    ::closedir(listing);
-    return found;
+[[noreturn]] void refuseErrno(const std::string& subject) {
+    refuseErrno(Why::failed, subject);
+}
+
+// The entry of `folder` whose name equals `name` in any case (findInAnyCase); empty when there
+// is none. A folder that cannot be listed is refused: its files would count as missing.
+std::string findInAnyCaseOrRefuse(int folder, std::string_view name) {
+    const std::optional<std::string> found = findInAnyCase(folder, name);
+    if (!found) refuseErrno(Why::folderUnreadable, {});
+    return *found;
 }
 
 // The names in `folder`, in name order; none when it cannot be listed.
@@ -335,10 +330,6 @@ std::string digitsOf(std::string_view text) {
     return digits;
 }
 
-std::string describeRefusal(const std::string& name, const char* why) {
-    return name + " " + why + " - nichts verändert";
-}
-
 }  // namespace
 
 UniqueFd openGameFolder(const std::filesystem::path& path) {
@@ -349,11 +340,11 @@ UniqueFd openGameFolder(const std::filesystem::path& path) {
 
 UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name) {
     const std::string wanted = "GAME_" + std::to_string(slot);
-    name = findInAnyCase(gameFolder, wanted);
+    name = findInAnyCaseOrRefuse(gameFolder, wanted);
     UniqueFd folder;
     if (!name.empty())
         folder.reset(::openat(gameFolder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) refuse(wanted + " nicht gefunden");
+    if (!folder) refuse(Why::savegameNotFound, wanted);
     return folder;
 }
 
@@ -361,18 +352,17 @@ GameFiles readGameFiles(int savegame) {
     GameFiles files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         GameFile& file = files[i];
-        const std::string found = findInAnyCase(savegame, kGameFileNames[i]);
+        const std::string found = findInAnyCaseOrRefuse(savegame, kGameFileNames[i]);
         file.name = found.empty() ? std::string(kGameFileNames[i]) : found;
         if (found.empty()) continue;
         UniqueFd fd(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
-        if (!fd && errno == ELOOP) refuse(describeRefusal(found, "ist ein Link"));
-        if (!fd) refuseErrno(found + " nicht lesbar");
+        if (!fd && errno == ELOOP) refuse(Why::link, found);
+        if (!fd) refuseErrno(Why::unreadable, found);
         struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) refuseErrno(found + " nicht lesbar");
-        if (!S_ISREG(info.st_mode)) refuse(describeRefusal(found, "ist keine gewöhnliche Datei"));
-        if (info.st_nlink > 1)
-            refuse(describeRefusal(found, "hat mehr als einen Namen (harter Link)"));
-        if (!readAll(fd.get(), file.bytes)) refuseErrno(found + " nicht lesbar");
+        if (::fstat(fd.get(), &info) != 0) refuseErrno(Why::unreadable, found);
+        if (!S_ISREG(info.st_mode)) refuse(Why::notRegular, found);
+        if (info.st_nlink > 1) refuse(Why::hardLinked, found);
+        if (!readAll(fd.get(), file.bytes)) refuseErrno(Why::unreadable, found);
         file.present = true;
     }
     return files;
@@ -381,7 +371,7 @@ GameFiles readGameFiles(int savegame) {
 bool gameFilesLocked(int savegame) {
 #ifdef F_OFD_SETLK
     for (std::string_view name : kGameFileNames) {
-        const std::string found = findInAnyCase(savegame, name);
+        const std::string found = findInAnyCaseOrRefuse(savegame, name);
         if (found.empty()) continue;
         UniqueFd fd(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
         if (!fd) continue;
@@ -482,7 +472,6 @@ std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) con
 GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& backup) const {
     const std::string shown =
         std::string(kStoreFolder) + "/" + upper(slotName) + "/" + backup.folder;
-    const std::string incomplete = "Sicherung " + shown + " ist unvollständig";
     UniqueFd store = openFolder(gameFolder_, kStoreFolder);
     UniqueFd savegame = store ? openFolder(store.get(), upper(slotName)) : UniqueFd();
     const auto slash = backup.folder.find('/');
@@ -490,9 +479,9 @@ GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& 
                        ? openFolder(savegame.get(), backup.folder.substr(0, slash))
                        : UniqueFd();
     UniqueFd folder = day ? openFolder(day.get(), backup.folder.substr(slash + 1)) : UniqueFd();
-    if (!folder) refuse("Sicherung " + shown + " nicht gefunden");
+    if (!folder) refuse(Why::backupNotFound, shown);
     const std::optional<Manifest> manifest = readManifest(folder.get());
-    if (!manifest || !manifest->complete) refuse(incomplete);
+    if (!manifest || !manifest->complete) refuse(Why::incomplete, shown);
     GameFiles files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Manifest::Entry& entry = manifest->files[i];
@@ -504,7 +493,7 @@ GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& 
         if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
             !readAll(fd.get(), files[i].bytes) || files[i].bytes.size() != entry.size ||
             checksum(files[i].bytes) != entry.sum) {
-            refuse(incomplete);
+            refuse(Why::incomplete, shown);
         }
         files[i].present = true;
     }
@@ -516,13 +505,11 @@ BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const 
     const GameFiles wanted = readBackup(slotName, backup);
     const GameFiles current = readGameFiles(savegame);  // refuses links and odd files
     if (gameFilesLocked(savegame)) {
-        refuse(std::string(slotName) +
-               " wird gerade von einem laufenden Vantor benutzt - nichts verändert");
+        refuse(Why::inUse, std::string(slotName));
     }
     struct stat info {};
     if (::fstatat(savegame, kRestoreTemp, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        refuse(std::string(slotName) + "/" + kRestoreTemp +
-               " ist im Weg (bitte entfernen) - nichts verändert");
+        refuse(Why::inTheWay, std::string(slotName) + "/" + kRestoreTemp);
     }
     const BackupEntry before = makeBackup(slotName, current, now);
     for (std::size_t i = 0; i < wanted.size(); ++i) {

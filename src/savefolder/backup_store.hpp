@@ -35,10 +35,36 @@ struct GameFile {
 };
 using GameFiles = std::array<GameFile, kGameFileNames.size()>;
 
-// Something the user asked for that cannot be done, told in one German sentence; nothing of it
-// has been done (a backup that could not be finished has been taken away again).
+// Something the user asked for that cannot be done; nothing of it has been done (a backup that
+// could not be finished has been taken away again). The refusal carries what went wrong, the
+// file or folder it concerns and the system's reason, not words: the command line words it in
+// the user's language (backups/report_texts.hpp). what() is a plain technical line.
 struct BackupRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    enum class Why {
+        unavailable,       // no backups on this system
+        failed,            // a file or folder (`subject`) could not be opened, made or written
+        folderUnreadable,  // a folder could not be listed
+        unreadable,        // the game file `subject` could not be read
+        link,              // the game file `subject` is a symbolic link
+        notRegular,        // ... is no regular file
+        hardLinked,        // ... has more than one name
+        savegameNotFound,  // no savegame folder `subject`
+        backupNotFound,    // no backup folder `subject`
+        incomplete,        // the backup `subject` is not whole or not as its manifest says
+        inUse,             // a running copy holds a game file of the savegame `subject`
+        inTheWay,          // the temporary file `subject` of a restore is there already
+        noBackupOf,        // the savegame `subject` has no backup
+        noSuchBackup,      // no backup of the savegame `subject` has the time `cause`
+    };
+    BackupRefused(Why why, std::string subject, std::string cause = {})
+        : std::runtime_error(subject + (cause.empty() ? "" : ": " + cause)),
+          why(why),
+          subject(std::move(subject)),
+          cause(std::move(cause)) {}
+
+    Why why;
+    std::string subject;
+    std::string cause;  // the system's reason (strerror), or the time asked for
 };
 
 // A backup of one savegame as listed.

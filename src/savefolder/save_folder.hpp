@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <source_location>
 #include <stdexcept>
@@ -33,6 +34,14 @@ std::string changedByOtherMessage(std::string_view fileName);
 
 // The main menu's line for a file that another program holds locked, in code page 437.
 std::string inUseMessage(std::string_view fileName);
+
+// True when the two names are the same but for the case of the letters a-z.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
+// The entry of the folder behind the descriptor `folder` whose name is `name` in any case: the
+// exact name wins (links included, never followed), else the first in name order that differs
+// only in case. Empty when there is none; nothing when the folder cannot be listed.
+std::optional<std::string> findInAnyCase(int folder, std::string_view name);
 
 class SaveFolder {
   public:

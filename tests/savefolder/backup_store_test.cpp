@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "savefolder/save_folder.hpp"
 #include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
 
@@ -61,6 +63,16 @@ std::string refusal(const std::function<void()>& step) {
         return refused.what();
     }
     return "";
+}
+
+// What a refusal was about; nothing when the step went through.
+std::optional<BackupRefused::Why> whyRefused(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const BackupRefused& refused) {
+        return refused.why;
+    }
+    return std::nullopt;
 }
 
 TEST(BackupStore, ABackupHoldsEachFileAsItIsAndRecordsAMissingOne) {
@@ -331,20 +343,21 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
     struct Case {
         const char* name;
         std::function<void(const GameFolder&, const BackupEntry&, std::vector<UniqueFd>&)> spoil;
-        const char* says;
+        BackupRefused::Why why;
     };
+    using Why = BackupRefused::Why;
     const std::vector<Case> cases = {
         {"a game file is a link",
          [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>&) {
              fs::remove(g.slotPath(1) / "BASE.DAT");
              fs::create_symlink(g.path() / "outside", g.slotPath(1) / "BASE.DAT");
          },
-         "Link"},
+         Why::link},
         {"a game file has a second name",
          [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>&) {
              fs::create_hard_link(g.slotPath(1) / "LIGLOB.DAT", g.path() / "copy.dat");
          },
-         "harter Link"},
+         Why::hardLinked},
         {"a running copy holds a lock",
          [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>& held) {
              UniqueFd fd(::open((g.slotPath(1) / "BASE.DAT").c_str(), O_RDWR));
@@ -354,7 +367,7 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
              ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
              held.push_back(std::move(fd));
          },
-         "laufenden Vantor"},
+         Why::inUse},
         {"the backup's manifest says incomplete",
          [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
              const fs::path manifest = g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "VANTOR.TXT";
@@ -362,19 +375,19 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
              text.replace(text.find("state complete"), 14, "state incomplete");
              std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
          },
-         "unvollständig"},
+         Why::incomplete},
         {"a file of the backup is gone",
          [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
              fs::remove(g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "BASE.DAT");
          },
-         "unvollständig"},
+         Why::incomplete},
         {"a file of the backup was changed",
          [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
              std::ofstream(g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "LIGLOB.DAT",
                            std::ios::binary | std::ios::trunc)
                  << test::moneyBytes(1);
          },
-         "unvollständig"},
+         Why::incomplete},
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -388,10 +401,42 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
         std::vector<UniqueFd> held;
         c.spoil(game, backup, held);
         const auto before = fileTree(game.path());
-        const std::string said =
-            refusal([&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+        const auto why = whyRefused(
+            [&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
+        EXPECT_EQ(why, c.why) << c.name;
         EXPECT_EQ(fileTree(game.path()), before) << c.name;
+    }
+}
+
+// The editor's own lock: a SaveFolder with a game file open (as a running copy of the program
+// has it) keeps a restore from writing anything, for each of the files it opens.
+TEST(BackupStore, RestoreRefusesWhileTheEditorHasAGameFileOpen) {
+    for (const char* name : {"LIGLOB.DAT", "BASE.DAT", "SOLDIER.DAT"}) {
+        GameFolder game;
+        writeSavegame(game, 1);
+        game.write(1, "BASE.DAT", std::string(100, '\1'));
+        game.write(1, "SOLDIER.DAT", std::string(70, '\2'));
+        Open open(game, 1);
+        BackupStore store(open.game.get());
+        const BackupEntry backup =
+            store.makeBackup("GAME_1", readGameFiles(open.savegame.get()), kNoon);
+        game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
+        SaveFolder running(game.path());
+        running.changeFolder("GAME_1");
+        running.openSaveFile(name);
+        const auto before = fileTree(game.path());
+        const auto why = whyRefused(
+            [&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
+        EXPECT_EQ(why, BackupRefused::Why::inUse) << name;
+        EXPECT_EQ(fileTree(game.path()), before) << name;
+        running.closeFiles();
+        // Once the editor has closed the file, the same restore goes through.
+        EXPECT_EQ(whyRefused([&] {
+                      (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 6);
+                  }),
+                  std::nullopt)
+            << name;
+        EXPECT_EQ(game.read(1, "LIGLOB.DAT"), test::moneyBytes(1000)) << name;
     }
 }
 
