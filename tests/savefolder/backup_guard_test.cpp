@@ -93,6 +93,26 @@ TEST(BackupGuard, OneBackupPerSavegameBeforeItsFirstWriteAndOnlyThen) {
              writeAt(f, "SOLDIER.DAT", 0, "x");
          },
          {{1, 1}, {2, 0}}},
+        {"a replace over bytes that are no longer the expected ones",
+         [](SaveFolder& f) {
+             f.changeFolder("GAME_1");
+             f.openSaveFile("BASE.DAT");
+             f.seekTo(20);
+             EXPECT_FALSE(f.replaceBytes("not these", "new bytes"));
+             f.closeFiles();
+         },
+         {{1, 0}, {2, 0}}},
+        {"a replace over the expected bytes",
+         [](SaveFolder& f) {
+             f.changeFolder("GAME_1");
+             f.openSaveFile("BASE.DAT");
+             f.seekTo(20);
+             const std::string now = f.readBytes(4);
+             f.seekTo(20);
+             EXPECT_TRUE(f.replaceBytes(now, "\x01\x02\x03\x04"));
+             f.closeFiles();
+         },
+         {{1, 1}, {2, 0}}},
         {"writes into two savegames, twice each",
          [](SaveFolder& f) {
              for (int round = 0; round < 2; ++round) {

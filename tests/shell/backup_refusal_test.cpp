@@ -10,8 +10,9 @@
 namespace vantor {
 namespace {
 
-// Until the editors show it themselves, a write refused for want of a backup ends the feature:
-// the main menu comes back with the message below it, and the program goes on.
+// Money and construction write from the main menu: a write refused for want of a backup ends
+// the feature, the main menu comes back with the message below it, and the program goes on.
+// (The editors show the message on their own screens and go on with their edits.)
 struct RefusingGame {
     test::Harness h;
     BackupGuard guard{[] { return std::time_t{1798106400}; }};
