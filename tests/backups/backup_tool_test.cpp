@@ -1,10 +1,14 @@
 #include "backups/backup_tool.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "savefolder/backup_store.hpp"
+#include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {
@@ -158,6 +162,76 @@ TEST(BackupTool, RefusalsEndWithStatusOneAndAReason) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(game.path() / "VANTOR.BAK"));
+}
+
+// Each refusal of a restore is one German line with the file or savegame it concerns, and
+// nothing in the savegame changed.
+TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameFolder&, std::vector<UniqueFd>&)> spoil;
+        std::string line;  // "{}" stands for the backup's folder
+    };
+    const std::vector<Case> cases = {
+        {"a link",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::remove(g.slotPath(1) / "LIGLOB.DAT");
+             fs::create_symlink(g.path() / "outside", g.slotPath(1) / "LIGLOB.DAT");
+         },
+         "vantor: LIGLOB.DAT ist ein Link - nichts verändert\n"},
+        {"a hard link",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_hard_link(g.slotPath(1) / "LIGLOB.DAT", g.path() / "copy.dat");
+         },
+         "vantor: LIGLOB.DAT hat mehr als einen Namen (harter Link) - nichts verändert\n"},
+        {"a folder",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_directory(g.slotPath(1) / "BASE.DAT");
+         },
+         "vantor: BASE.DAT ist keine gewöhnliche Datei - nichts verändert\n"},
+        {"a running copy",
+         [](const GameFolder& g, std::vector<UniqueFd>& held) {
+             UniqueFd fd(::open((g.slotPath(1) / "LIGLOB.DAT").c_str(), O_RDWR));
+             struct flock lock {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
+             held.push_back(std::move(fd));
+         },
+         "vantor: GAME_1 wird gerade von einem laufenden Vantor benutzt - nichts verändert\n"},
+        {"a spoilt backup",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             for (const auto& day : fs::directory_iterator(g.path() / "VANTOR.BAK/GAME_1")) {
+                 for (const auto& backup : fs::directory_iterator(day.path())) {
+                     std::ofstream(backup.path() / "LIGLOB.DAT", std::ios::binary) << "x";
+                 }
+             }
+         },
+         "vantor: Sicherung VANTOR.BAK/GAME_1/{} ist unvollständig\n"},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game, 1, 1000);
+        std::ofstream(game.path() / "outside") << "the player's own file";
+        std::string line = c.line;
+        {
+            const UniqueFd root = openGameFolder(game.path());
+            std::string name;
+            const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+            const BackupEntry made =
+                BackupStore(root.get()).makeBackup("GAME_1", readGameFiles(savegame.get()), kNoon);
+            if (const auto at = line.find("{}"); at != std::string::npos)
+                line.replace(at, 2, made.folder);
+        }
+        std::vector<UniqueFd> held;
+        c.spoil(game, held);
+        const auto before = test::fileTree(game.path());
+        const ToolRun r = run(game.path(), ask(Command::restore, 1));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, line) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(test::fileTree(game.path()), before) << c.name;
+    }
 }
 
 TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
