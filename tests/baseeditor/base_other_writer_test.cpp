@@ -10,6 +10,7 @@
 #include "console/cp437.hpp"
 #include "records/base_record.hpp"
 #include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "support/harness.hpp"
 
 namespace vantor::test {
@@ -147,6 +148,7 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
 // copy writes nothing and says so in the message box; the edited layout stays, so a save once
 // the backup can be made writes it.
 TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedLayout) {
+    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     const struct {
         const char* name;
         const char* keys;

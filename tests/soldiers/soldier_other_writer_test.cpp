@@ -10,6 +10,7 @@
 
 #include "console/cp437.hpp"
 #include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
 
 namespace vantor::test {
@@ -181,6 +182,7 @@ TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
 // writes nothing and says so where the message above stands; the editor goes on, and the same
 // key once the backup can be made writes the edit.
 TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) {
+    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     const struct {
         const char* key;
         std::size_t offset;  // a byte the edit changes
