@@ -19,7 +19,13 @@ if(VANTOR_WINE)
 endif()
 
 # Test files of POSIX-only faults (mounts, file modes), left out of the Windows build.
-set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp)
+set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp
+    # Backups are not built for Windows yet (src/savefolder/backup_store.hpp).
+    ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_store_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_guard_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/shell/backup_refusal_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/backups/backup_tool_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/backups/changes_test.cpp)
 
 # Tests of things Windows does not have. Windows has no FIFOs.
 set(VANTOR_WINDOWS_SKIPPED_TESTS SaveFolder.AFifoIsRefusedWithoutBlocking)

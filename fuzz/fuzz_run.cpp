@@ -14,7 +14,9 @@
 #include "app/run_guarded.hpp"
 #include "console/scripted_terminal.hpp"
 #include "console/text_console.hpp"
+#include "fuzz/backup_check.hpp"
 #include "fuzz/write_ranges.hpp"
+#include "savefolder/backup_guard.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/game_folder.hpp"
 
@@ -269,7 +271,9 @@ RunResult runFuzzCase(const FuzzCase& c) {
                 script.press(key);
             }
         }
+        BackupGuard guard([] { return std::time_t{1798106400}; });
         SaveFolder folder(game.path());
+        folder.setWriteGuard(&guard);
         FuzzTerminal terminal(script, folder, result.entered);
         TextConsole console(terminal);
         try {
@@ -286,8 +290,20 @@ RunResult runFuzzCase(const FuzzCase& c) {
         }
         terminal.note();
     }
-    const TreeSnapshot after = snapshotTree(game.path());
-    result.violations = writeViolations(before, after, result.entered, versions);
+    TreeSnapshot after = snapshotTree(game.path());
+    const TreeSnapshot whole = after;
+    // The new backups in VANTOR.BAK are checked and taken out first; the rest of the tree is
+    // held to the savegame's writable bytes.
+    result.violations = takeNewBackups(before, after, result.entered, versions);
+    for (std::string& line : writeViolations(before, after, result.entered, versions)) {
+        result.violations.push_back(std::move(line));
+    }
+    for (const auto& [path, entry] : whole) {
+        // VANTOR.BAK/GAME_n/<date>/<time>: a backup made.
+        if (after.count(path) == 0 && std::count(path.begin(), path.end(), '/') == 3) {
+            result.backedUp.insert(path.substr(11, path.find('/', 11) - 11));
+        }
+    }
     // The files that links and hard links lead to, outside the game folder, never change.
     if (snapshotTree(outside) != outsideBefore) {
         result.violations.push_back("a file outside the game folder changed");

@@ -19,7 +19,9 @@ struct RunResult {
     int fatalSourceLine = 0;                   // and its "pgm-ctr"
     std::set<std::string> entered;        // the savegame folders the program was in
     std::vector<std::string> violations;  // writeViolations of the run; empty when it kept
-    std::vector<std::string> changed;     // the entries of the tree that differ afterwards
+    std::vector<std::string> changed;     // the entries of the tree that differ afterwards,
+                                          // the new backups in VANTOR.BAK left out
+    std::set<std::string> backedUp;       // the savegame folders the run made a backup of
 };
 
 // Runs the case in a new temporary folder, removed again before it returns. Any exception

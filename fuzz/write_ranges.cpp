@@ -295,7 +295,8 @@ TreeSnapshot snapshotTree(const fs::path& root) {
             entry.bytes.assign(std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>());
         }
-        snapshot[fs::relative(path, root).generic_string()] = std::move(entry);
+        // lexically: fs::relative would follow a link and file it under its target's name.
+        snapshot[path.lexically_relative(root).generic_string()] = std::move(entry);
         error.clear();
     }
     return snapshot;

@@ -12,9 +12,16 @@ namespace vantor {
 namespace {
 
 // The options, long and short. Options without a short form take values from 256 up.
+enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup };
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"backups", no_argument, nullptr, kBackups},
+    {"restore", required_argument, nullptr, kRestore},
+    {"changes", required_argument, nullptr, kChanges},
+    {"show", required_argument, nullptr, kShow},
+    {"json", no_argument, nullptr, kJson},
+    {"no-backup", no_argument, nullptr, kNoBackup},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
@@ -64,6 +71,7 @@ CommandLine refused(std::string complaint) {
 
 CommandLine parseCommandLine(int argc, char* argv[]) {
     CommandLine line;
+    ToolOptions tool;
     optind = 0;  // a fresh scan, also in a process that has read a command line before
     opterr = 0;
     while (true) {
@@ -79,6 +87,25 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 return CommandLine{CommandLine::Action::showHelp, {}};
             case 'V':
                 return CommandLine{CommandLine::Action::showVersion, {}};
+            case kBackups:
+            case kRestore:
+            case kChanges:
+            case kShow: {
+                using Command = ToolRequest::Command;
+                const Command command = key == kBackups   ? Command::backups
+                                        : key == kRestore ? Command::restore
+                                        : key == kChanges ? Command::changes
+                                                          : Command::show;
+                tool.commands.push_back(command);
+                if (optarg != nullptr) tool.slot = optarg;
+                break;
+            }
+            case kJson:
+                tool.json = true;
+                break;
+            case kNoBackup:
+                tool.noBackup = true;
+                break;
             default: {  // ':' or '?': a fault
                 if (optopt == 0) return refused(unknownLongOption(current));
                 const option* entry = optionWithKey(optopt);
@@ -96,7 +123,13 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             }
         }
     }
-    if (optind < argc) return refused(joined({"extra operand ", quoted(argv[optind])}));
+    for (int i = optind; i < argc; ++i) tool.operands.emplace_back(argv[i]);
+    const ParsedArguments parsed = toolRequest(tool);
+    if (!parsed.request) return refused(parsed.error);
+    line.tool = *parsed.request;
+    if (line.tool.command != ToolRequest::Command::interactive) {
+        line.action = CommandLine::Action::runTool;
+    }
     return line;
 }
 
@@ -109,13 +142,20 @@ std::string helpText() {
            "savegame folders GAME_1 to GAME_10, in a terminal of at least 80x25 characters.\n"
            "The money, the construction times and the soldiers are written into the\n"
            "savegame's files at once; the store and base editors write only when you save\n"
-           "(S) or copy a base layout (B).\n"
+           "(S) or copy a base layout (B). Before the first change to a savegame in a run,\n"
+           "its files are copied into VANTOR.BAK in the game's folder.\n"
            "\n"
-           "  -h, --help     display this help and exit\n"
-           "  -V, --version  output version information and exit\n"
+           "  -h, --help              display this help and exit\n"
+           "  -V, --version           output version information and exit\n"
+           "      --no-backup         no backup before the first change to a savegame\n"
+           "      --backups           list the backups in VANTOR.BAK and what differs now\n"
+           "      --restore=N [TIME]  put the newest (or the named) backup of GAME_N back\n"
+           "      --changes=N [TIME]  GAME_N's changes since the newest (or named) backup\n"
+           "      --show=N            print GAME_N: money, bases (layout, store), soldiers\n"
+           "      --json              --backups, --changes and --show as JSON\n"
            "\n"
-           "Exit status: 0 when ended from its menus, 1 after an error, 2 for a wrong\n"
-           "command line.\n"
+           "Exit status: 0 when ended from its menus or when a backup command is done,\n"
+           "1 after an error or a refused backup command, 2 for a wrong command line.\n"
            "Full documentation: man vantor\n";
 }
 

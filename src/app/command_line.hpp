@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "backups/backup_tool.hpp"
+
 namespace vantor {
 
 // The exit status of a refused command line.
@@ -14,11 +16,14 @@ inline constexpr int kUsageErrorStatus = 2;
 // What the command line asks for. A new option adds its field (and, where it replaces the
 // editor, its action) here, its entry to the option table and its line to the help text.
 struct CommandLine {
-    enum class Action { runEditor, showHelp, showVersion, refuse };
+    enum class Action { runEditor, runTool, showHelp, showVersion, refuse };
     Action action = Action::runEditor;
     // With Action::refuse: what was wrong, as GNU programs say it and without the program's
     // name, e.g. "unrecognized option '--foo'".
     std::string complaint;
+    // With runTool: the backup command (--backups, --restore, --changes, --show) and --json;
+    // with runEditor: whether --no-backup turned the backups off.
+    ToolRequest tool = {};
 };
 
 // Reads argv[1] to argv[argc - 1]; argv[0] is not used (the program calls itself "vantor" in

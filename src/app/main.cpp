@@ -2,6 +2,7 @@
 // fatal error ends the run.
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 
@@ -10,17 +11,21 @@
 #include "app/run_guarded.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
+#include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace {
 
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-vantor::GuardedRun runInTerminal() {
+vantor::GuardedRun runInTerminal(bool backups) {
     vantor::PlatformTerminal platform;
     vantor::TextConsole console(platform.terminal());
     return vantor::runGuarded(console, [&] {
+        vantor::BackupGuard guard;
         vantor::SaveFolder folder;
+        if (backups && vantor::kBackupsAvailable) folder.setWriteGuard(&guard);
         vantor::runProgram(console, folder);
     });
 }
@@ -46,6 +51,13 @@ int main(int argc, char** argv) {
             return answer(stdout, vantor::versionText(VANTOR_VERSION), 0);
         case vantor::CommandLine::Action::refuse:
             return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
+        case vantor::CommandLine::Action::runTool: {
+            std::string out, err;
+            const int status = vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr));
+            const int shown = answer(stdout, out, status);
+            if (!err.empty()) (void)answer(stderr, err, status);
+            return shown;
+        }
         case vantor::CommandLine::Action::runEditor:
             break;
     }
@@ -54,7 +66,7 @@ int main(int argc, char** argv) {
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
 #endif
     try {
-        const vantor::GuardedRun run = runInTerminal();
+        const vantor::GuardedRun run = runInTerminal(!line.tool.noBackup);
         if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
         return run.exitStatus;
     } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "screenparts/print_at.hpp"
+#include "savefolder/write_guard.hpp"
 
 namespace vantor {
 
@@ -29,6 +30,18 @@ void changedByOther(TextConsole& console, SaveFolder& folder, BaseEditorState& s
     reopenChangedBaseFile(folder, state.bases);
     state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
+    drawBaseScreen(console, state);
+}
+
+// No backup could be made: nothing was written. The message stands in the message box as the
+// one above does; after SPACE the screen shows the layout as edited, still unsaved.
+void refusedForWantOfABackup(TextConsole& console, const BaseEditorState& state,
+                             const WriteRefused& refused) {
+    drawMessageBox(console);
+    console.setColours(4, 0);
+    printAt(console, 23, 3, cp437::fromUtf8(refused.what()));
+    console.awaitSpace();
+    console.setColours(7, 0);
     drawBaseScreen(console, state);
 }
 
@@ -120,8 +133,12 @@ void saveDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state
         if (isNo(key)) break;
         if (keys::isEitherCase(key, 'j')) {
             const int record = state.bases.recordOf(state.baseNumber);
-            if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
-                return changedByOther(console, folder, state);
+            try {
+                if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
+                    return changedByOther(console, folder, state);
+                }
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
             }
             folder.makeDurable();
             state.fileLayout = state.layout;
@@ -144,15 +161,23 @@ void copyDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state
         const std::string key = console.waitKey();
         if (keys::isChar(key, keys::kEscape)) break;
         if (keys::isEitherCase(key, 'a')) {
-            if (!copyInto(folder, state, targets, 1, count))
-                return changedByOther(console, folder, state);
+            try {
+                if (!copyInto(folder, state, targets, 1, count))
+                    return changedByOther(console, folder, state);
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
+            }
             printAt(console, 22, 12, " Kopieen beendet (SPACE)");
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            if (!copyInto(folder, state, targets, target, target)) {
-                return changedByOther(console, folder, state);
+            try {
+                if (!copyInto(folder, state, targets, target, target)) {
+                    return changedByOther(console, folder, state);
+                }
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, state, refused);
             }
             printAt(console, 22, 12, " Kopie beendet (SPACE)");
             console.awaitSpace();

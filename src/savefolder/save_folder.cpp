@@ -22,14 +22,6 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
-
 // One plain name: not empty, not "." or "..", no path separator, no NUL.
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -112,14 +104,21 @@ SaveFolder::~SaveFolder() {
     if (file_.fd && file_.written) ::fsync(file_.fd.get());
 }
 
-std::string SaveFolder::findEntry(std::string_view name) const {
-    // The exact name wins; otherwise the first entry, in name order, that differs only in case.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> findInAnyCase(int folder, std::string_view name) {
     const std::string exact(name);
     struct stat info {};
-    if (fstatat(currentFolder(), exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return exact;
-    UniqueFd copy(::openat(currentFolder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fstatat(folder, exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return exact;
+    UniqueFd copy(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     DIR* listing = copy ? ::fdopendir(copy.get()) : nullptr;
-    if (listing == nullptr) return {};
+    if (listing == nullptr) return std::nullopt;
     (void)copy.release();  // the listing owns the descriptor now
     std::string found;
     while (const dirent* entry = ::readdir(listing)) {
@@ -130,6 +129,11 @@ std::string SaveFolder::findEntry(std::string_view name) const {
     }
     ::closedir(listing);
     return found;
+}
+
+std::string SaveFolder::findEntry(std::string_view name) const {
+    // A folder that cannot be listed holds no entry the program could use.
+    return findInAnyCase(currentFolder(), name).value_or(std::string());
 }
 
 void SaveFolder::changeFolder(std::string_view name, Where where) {
@@ -243,6 +247,7 @@ void SaveFolder::openSaveFile(std::string_view name, Where where) {
     file_.written = false;
     file_.created = created;
     file_.length = info.st_size;
+    if (created) created_[folderName_].push_back(entry);
     position_ = 0;
     lastReadShort_ = false;
 }
@@ -376,6 +381,13 @@ bool SaveFolder::replaceBytes(std::string_view expected, std::string_view bytes,
 }
 
 void SaveFolder::write(std::string_view bytes, const std::string& previous, Where where) {
+    // The first write into a savegame in this run asks the guard (the backup) first; a refusal
+    // leaves the file as it is.
+    if (guard_ != nullptr && !bytes.empty() && !inGameFolder() && !guarded_.contains(folderName_)) {
+        guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
+                                 created_[folderName_]);
+        guarded_.insert(folderName_);
+    }
     const std::int64_t oldLength = file_.length;
     std::size_t done = 0;
     while (done < bytes.size()) {

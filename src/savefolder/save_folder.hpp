@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "savefolder/unique_fd.hpp"
+#include "savefolder/write_guard.hpp"
 
 namespace vantor {
 
@@ -30,6 +34,14 @@ std::string changedByOtherMessage(std::string_view fileName);
 
 // The main menu's line for a file that another program holds locked, in code page 437.
 std::string inUseMessage(std::string_view fileName);
+
+// True when the two names are the same but for the case of the letters a-z.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
+// The entry of the folder behind the descriptor `folder` whose name is `name` in any case: the
+// exact name wins (links included, never followed), else the first in name order that differs
+// only in case. Empty when there is none; nothing when the folder cannot be listed.
+std::optional<std::string> findInAnyCase(int folder, std::string_view name);
 
 class SaveFolder {
   public:
@@ -76,7 +88,8 @@ class SaveFolder {
     // Writes `bytes` at the position only if the bytes there now are `expected` (same length)
     // and the open file is still the one under its name; false, with nothing written, when
     // another program changed either. The bytes read back for the comparison are the ones put
-    // back if the write cannot be completed.
+    // back if the write cannot be completed. The write guard is asked as for writeBytes, once
+    // the comparison has succeeded.
     [[nodiscard]] bool replaceBytes(std::string_view expected, std::string_view bytes,
                                     Where where = Where::current());
 
@@ -96,7 +109,9 @@ class SaveFolder {
 
     // All bytes at the position, overwriting or extending the file; the position advances.
     // A write that cannot be completed throws FatalError 61 (75 for a file opened for reading
-    // only) and leaves the file as it was before the call.
+    // only) and leaves the file as it was before the call. Before the first write into a
+    // savegame folder in this run the write guard is asked; when it refuses (WriteRefused),
+    // nothing is written.
     void writeBytes(std::string_view bytes, Where where = Where::current());
 
     // True when the latest readBytes since the latest seekTo returned fewer bytes than asked.
@@ -112,6 +127,10 @@ class SaveFolder {
 
     // True while the current folder is the game folder itself.
     bool inGameFolder() const { return folders_.size() == 1; }
+
+    // The guard asked before the first write into each savegame folder; none by default. The
+    // guard must outlive its use here.
+    void setWriteGuard(WriteGuard* guard) { guard_ = guard; }
 
     // The name of the current folder as found on disk (empty in the game folder).
     const std::string& folderName() const { return folderName_; }
@@ -139,6 +158,9 @@ class SaveFolder {
     std::int64_t position_ = 0;
     bool lastReadShort_ = false;
     int durableCount_ = 0;
+    WriteGuard* guard_ = nullptr;
+    std::set<std::string> guarded_;                            // savegame folders asked for
+    std::map<std::string, std::vector<std::string>> created_;  // files created, by folder
 };
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "quickedits/quick_edits.hpp"
+#include "savefolder/write_guard.hpp"
 #include "shell/settings_dialogs.hpp"
 #include "soldiers/soldier_editor.hpp"
 #include "store/store_editor.hpp"
@@ -53,13 +54,13 @@ void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorS
 
 namespace {
 
-// Another copy of the program holds the feature's file: nothing was written. The line stands
-// where the money confirmation stands, below the menu drawn again.
-void showFileInUse(TextConsole& console, std::string_view slotText, const EditorSettings& settings,
-                   const FileInUse& busy) {
+// A feature that wrote nothing (another copy of the program holds its file, or no backup could
+// be made): the line stands where the money confirmation stands, below the menu drawn again.
+void showRefusal(TextConsole& console, std::string_view slotText, const EditorSettings& settings,
+                 const std::string& line) {
     console.setColours(7, 0);
     drawMainMenu(console, slotText, settings);
-    console.printLineAt(23, 10, inUseMessage(busy.fileName));
+    console.printLineAt(23, 10, line);
     console.awaitSpace();
 }
 
@@ -99,7 +100,11 @@ MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view 
                     handled = false;
                 }
             } catch (const FileInUse& busy) {
-                showFileInUse(console, slotText, state.settings, busy);
+                showRefusal(console, slotText, state.settings, inUseMessage(busy.fileName));
+            } catch (const WriteRefused& refused) {
+                // No backup, no write: the feature ends, nothing was written, the program goes on.
+                folder.closeFiles();
+                showRefusal(console, slotText, state.settings, cp437::fromUtf8(refused.what()));
             }
         }
     }

@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "records/soldier_record.hpp"
+#include "savefolder/write_guard.hpp"
 #include "soldiers/auto_pass.hpp"
 #include "soldiers/soldier_edits.hpp"
 #include "soldiers/soldier_list.hpp"
@@ -31,12 +33,28 @@ class SoldierEditor {
                 folder_.closeFiles();
                 return;
             }
-            if (!handle(key)) continue;  // the screen stays as it is
+            if (!handleUnlessRefused(key)) continue;  // the screen stays as it is
             if (!showSoldier()) return leaveWithoutSoldier();
         }
     }
 
   private:
+    // A write refused for want of a backup wrote nothing: the message stands where the message
+    // of a change by another program stands, a running pass stops (it would only be refused
+    // again), and after SPACE the soldier is drawn from the file as before.
+    bool handleUnlessRefused(const std::string& key) {
+        try {
+            return handle(key);
+        } catch (const WriteRefused& refused) {
+            autoPassActive_ = false;
+            console_.setColours(4, 1);
+            console_.printLineAt(21, 5, cp437::fromUtf8(refused.what()));
+            console_.setColours(7, 0);
+            console_.awaitSpace();
+            return true;
+        }
+    }
+
     // The key table in the order of its tests; false for a key that changes nothing.
     bool handle(const std::string& key) {
         if (keys::isEitherCase(key, 'w')) {

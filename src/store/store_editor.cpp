@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
 #include "screenparts/base_list_prompt.hpp"
+#include "savefolder/write_guard.hpp"
 #include "store/store_contents.hpp"
 #include "store/store_screen.hpp"
 
@@ -95,7 +97,12 @@ class StoreSession {
     // The whole block goes to the file first, and only over the bytes the screen was drawn
     // from; the message follows once the bytes are on the disk.
     void save() {
-        if (!writeStoreBlockOver(folder_, record_, shown_, store_.block())) return changedByOther();
+        try {
+            if (!writeStoreBlockOver(folder_, record_, shown_, store_.block()))
+                return changedByOther();
+        } catch (const WriteRefused& refused) {
+            return refusedForWantOfABackup(refused);
+        }
         folder_.makeDurable();
         shown_ = store_.block();
         console_.setColours(7, 0);
@@ -116,6 +123,16 @@ class StoreSession {
         reopenChangedBaseFile(folder_, bases_);
         shown_ = readStoreBlock(folder_, record_);
         store_ = StoreContents(shown_);
+        selected_ = drawItemList(console_, store_, selected_);
+    }
+
+    // No backup could be made: nothing was saved; the message stands where the save message
+    // would, and after SPACE the list shows the quantities as edited, still unsaved.
+    void refusedForWantOfABackup(const WriteRefused& refused) {
+        console_.setColours(7, 0);
+        console_.printLineAt(23, 8, cp437::fromUtf8(refused.what()));
+        console_.awaitSpace();
+        console_.printLineAt(23, 8, std::string(70, ' '));
         selected_ = drawItemList(console_, store_, selected_);
     }
 

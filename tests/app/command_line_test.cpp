@@ -82,6 +82,113 @@ TEST(CommandLine, FaultsAreNamedAsGnuProgramsNameThem) {
     }
 }
 
+TEST(CommandLine, BackupOptionsInAnyOrderTheGnuWay) {
+    using Command = ToolRequest::Command;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        Command command;
+        int slot;
+        std::string time;
+        bool json;
+        bool noBackup;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--no-backup"}, Action::runEditor, Command::interactive, 0, "", false, true, ""},
+        {{"--backups"}, Action::runTool, Command::backups, 0, "", false, false, ""},
+        {{"--json", "--backups"}, Action::runTool, Command::backups, 0, "", true, false, ""},
+        {{"--restore", "3"}, Action::runTool, Command::restore, 3, "", false, false, ""},
+        {{"--restore=3"}, Action::runTool, Command::restore, 3, "", false, false, ""},
+        {{"--restore", "3", "2026-12-24", "10:30:15"},
+         Action::runTool,
+         Command::restore,
+         3,
+         "2026-12-24 10:30:15",
+         false,
+         false,
+         ""},
+        // The time may stand before the option: getopt_long takes the operands from anywhere.
+        {{"20261224", "--changes", "10", "--json"},
+         Action::runTool,
+         Command::changes,
+         10,
+         "20261224",
+         true,
+         false,
+         ""},
+        {{"--sh", "1"}, Action::runTool, Command::show, 1, "", false, false, ""},
+        {{"--show"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--show' requires an argument"},
+        {{"--show", "11"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "invalid savegame number '11' (1 to 10)"},
+        {{"--show", "1", "2"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "extra operand '2'"},
+        {{"--backups=1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--backups' doesn't allow an argument"},
+        {{"--backups", "--show", "1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "only one of --backups, --restore, --changes and --show at a time"},
+        {{"--no-backup", "--restore", "1"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--no-backup' goes with the editor only"},
+        {{"--json"},
+         Action::refuse,
+         Command::interactive,
+         0,
+         "",
+         false,
+         false,
+         "option '--json' goes with --backups, --changes or --show"},
+        {{"--backups", "--help"}, Action::showHelp, Command::interactive, 0, "", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << joined(c.arguments);
+        EXPECT_EQ(line.complaint, c.complaint) << joined(c.arguments);
+        if (line.action == Action::refuse || line.action == Action::showHelp) continue;
+        EXPECT_EQ(line.tool.command, c.command) << joined(c.arguments);
+        EXPECT_EQ(line.tool.slot, c.slot) << joined(c.arguments);
+        EXPECT_EQ(line.tool.time, c.time) << joined(c.arguments);
+        EXPECT_EQ(line.tool.json, c.json) << joined(c.arguments);
+        EXPECT_EQ(line.tool.noBackup, c.noBackup) << joined(c.arguments);
+    }
+}
+
 TEST(CommandLine, ReadsEachCommandLineAfresh) {
     // getopt_long keeps its place between calls; each parse starts at the first argument.
     EXPECT_EQ(parse({"-x"}).action, Action::refuse);
@@ -107,7 +214,9 @@ TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
         EXPECT_EQ(row.find('\t'), std::string::npos) << "line " << number;
     }
     EXPECT_GT(number, 5);
-    for (const char* option : {"  -h, --help ", "  -V, --version "}) {
+    for (const char* option :
+         {"  -h, --help ", "  -V, --version ", "--no-backup ", "--backups ", "--restore=N [TIME]",
+          "--changes=N [TIME]", "--show=N ", "--json "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

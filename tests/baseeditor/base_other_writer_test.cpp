@@ -9,6 +9,8 @@
 #include "baseeditor/base_editor.hpp"
 #include "console/cp437.hpp"
 #include "records/base_record.hpp"
+#include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "support/harness.hpp"
 
 namespace vantor::test {
@@ -139,6 +141,47 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
         EXPECT_TRUE(run.row(23).find("SPACE)") != std::string::npos ||
                     run.row(22).find("SPACE)") != std::string::npos);
         EXPECT_EQ(folder.durableCount(), 1);
+    }
+}
+
+// Not another program but no room for the backup (a file where VANTOR.BAK would be): a save or
+// copy writes nothing and says so in the message box; the edited layout stays, so a save once
+// the backup can be made writes it.
+TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedLayout) {
+    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
+    const struct {
+        const char* name;
+        const char* keys;
+    } cases[] = {{"save", "sj"}, {"copy to one", "b2"}, {"copy to all", "ba"}};
+    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupMessage).size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness run;
+        run.game.write(1, "BASE.DAT", original);
+        const fs::path blocked = run.game.path() / "VANTOR.BAK";
+        std::ofstream(blocked) << "in the way";
+        BackupGuard guard([] { return std::time_t{1798106400}; });
+        std::string said, fileAtRefusal;
+        Colours colours{};
+        run.keys.enter("1").type("lj");  // clear base 1's layout in memory
+        run.keys.type(c.keys);
+        run.keys.then([&] {
+            said = run.text(23, 3, width);
+            colours = run.colours(23, 3);
+            fileAtRefusal = run.game.read(1, "BASE.DAT");
+            fs::remove(blocked);
+        });
+        run.keys.type(" ").type("sj");
+        ASSERT_FALSE(run.run(1, [&](TextConsole& console, SaveFolder& folder) {
+            folder.setWriteGuard(&guard);
+            runBaseEditor(console, folder);
+        }));
+        EXPECT_EQ(said, kNoBackupMessage);
+        EXPECT_EQ(colours, (Colours{4, 0}));
+        EXPECT_EQ(fileAtRefusal, original);
+        std::string saved = original;
+        saved.replace(layoutByte(1, 1), 72, std::string(72, '\xFF'));
+        EXPECT_EQ(run.game.read(1, "BASE.DAT"), saved);
     }
 }
 

@@ -237,6 +237,8 @@ TEST_F(FoundationE2e, CommandLineOptions) {
         {{"-x"}, 2, "vantor: invalid option -- 'x'", tryHelp},
         {{"--help=1"}, 2, "vantor: option '--help' doesn't allow an argument", tryHelp},
         {{"GAME_1"}, 2, "vantor: extra operand 'GAME_1'", tryHelp},
+        {{"--show", "11"}, 2, "vantor: invalid savegame number '11' \\(1 to 10\\)", tryHelp},
+        {{"--restore"}, 2, "vantor: option '--restore' requires an argument", tryHelp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " ..." : ""));

@@ -110,10 +110,11 @@ TEST_F(TerminalE2e, ContinueDrawsTheWholeScreenAgain) {
 
 // With a file-size limit of one block (512 or 1024 bytes, as the shell counts), saving the
 // layout of the third base (record 4, at byte 1106 of BASE.DAT) fails as a write: the report, on a
-// restored terminal, and nothing written.
+// restored terminal, and nothing written. Backups are off: a limit this small refuses the
+// backup first, and the save then stops at its message instead.
 TEST_F(TerminalE2e, AWriteOverTheFileSizeLimitEndsInTheReport) {
     const std::string before = game.read(1, "BASE.DAT");
-    TmuxSession session(game.path(), {}, 80, 25, {}, {}, "ulimit -f 1");
+    TmuxSession session(game.path(), {"--no-backup"}, 80, 25, {}, {}, "ulimit -f 1");
     ASSERT_TRUE(openSavegame(session, 1)) << session.screenText();
     session.keys("8");
     ASSERT_TRUE(session.waitForText("Welche Basis soll editiert werden ?")) << session.screenText();

@@ -136,6 +136,8 @@ TEST(FuzzRun, EverySeedReachesItsFeatureAndKeepsToTheWritableBytes) {
         {"other-writer-layout", {End::keysRanOut, {"GAME_2"}, {"GAME_2/BASE.DAT"}}},
         {"other-writer-soldiers", {End::fatalError, {"GAME_5"}, {"GAME_5/SOLDIER.DAT"}}},
     };
+    // The editors create the missing file empty and write nothing into it: no backup.
+    const std::set<std::string> writeNothing = {"missing-base-file", "missing-soldier-file"};
     const std::vector<Seed> seeds = seedCases();
     EXPECT_EQ(seeds.size(), expected.size());
     for (const Seed& seed : seeds) {
@@ -145,6 +147,12 @@ TEST(FuzzRun, EverySeedReachesItsFeatureAndKeepsToTheWritableBytes) {
         EXPECT_EQ(result.end, found->second.end) << seed.name;
         EXPECT_EQ(result.entered, found->second.entered) << seed.name;
         EXPECT_EQ(result.changed, found->second.changed) << seed.name;
+        // One backup of each savegame written into, made before the first write.
+        std::set<std::string> written;
+        for (const std::string& path : found->second.changed) {
+            if (!writeNothing.contains(seed.name)) written.insert(path.substr(0, path.find('/')));
+        }
+        EXPECT_EQ(result.backedUp, written) << seed.name;
         EXPECT_TRUE(result.violations.empty()) << seed.name << ": " << result.violations.front();
     }
 }

@@ -274,5 +274,20 @@ TEST(WriteRanges, SnapshotHoldsEveryEntryOfTheTree) {
     EXPECT_EQ(tree.at("GAME_10").kind, TreeEntry::Kind::folder);
 }
 
+// A link is filed under its own name, beside the file it leads to: a link from one savegame to
+// the file of the next must not stand in for that file.
+TEST(WriteRanges, SnapshotFilesALinkUnderItsOwnName) {
+    GameFolder game;
+    game.write(2, "SOLDIER.DAT", "the soldiers");
+    std::filesystem::create_symlink("../GAME_2/SOLDIER.DAT", game.slotPath(1) / "SOLDIER.DAT");
+    const TreeSnapshot tree = snapshotTree(game.path());
+    ASSERT_EQ(tree.count("GAME_1/SOLDIER.DAT"), 1u);
+    EXPECT_EQ(tree.at("GAME_1/SOLDIER.DAT").kind, TreeEntry::Kind::link);
+    EXPECT_EQ(tree.at("GAME_1/SOLDIER.DAT").bytes, "../GAME_2/SOLDIER.DAT");
+    ASSERT_EQ(tree.count("GAME_2/SOLDIER.DAT"), 1u);
+    EXPECT_EQ(tree.at("GAME_2/SOLDIER.DAT").kind, TreeEntry::Kind::file);
+    EXPECT_EQ(tree.at("GAME_2/SOLDIER.DAT").bytes, "the soldiers");
+}
+
 }  // namespace
 }  // namespace vantor::fuzz

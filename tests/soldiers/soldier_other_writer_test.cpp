@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "console/cp437.hpp"
+#include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
 
 namespace vantor::test {
@@ -173,6 +175,50 @@ TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
                       "Keine Soldaten in SOLDIER.DAT gefunden (weiter mit SPACE)");
             EXPECT_EQ(s.file(), s.original);
         }
+    }
+}
+
+// Not another program but no room for the backup (a file where VANTOR.BAK would be): the edit
+// writes nothing and says so where the message above stands; the editor goes on, and the same
+// key once the backup can be made writes the edit.
+TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) {
+    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
+    const struct {
+        const char* key;
+        std::size_t offset;  // a byte the edit changes
+    } cases[] = {{"3", 10}, {"z", 26}};
+    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupMessage).size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SoldierSession s;
+        s.writeSoldiers({alive("Anna"), alive("Berta")});
+        const fs::path blocked = s.h.game.path() / "VANTOR.BAK";
+        std::ofstream(blocked) << "in the way";
+        BackupGuard guard([] { return std::time_t{1798106400}; });
+        std::string said, fileAtRefusal, nameAfter;
+        Colours colours{};
+        s.type(c.key);
+        s.h.keys.then([&] {
+            said = s.h.text(21, 5, width);
+            colours = s.h.colours(21, 5);
+            fileAtRefusal = s.file();
+        });
+        s.type(" ");
+        s.h.keys.then([&] {
+            nameAfter = s.shownName();
+            fs::remove(blocked);
+        });
+        s.type(c.key);
+        ASSERT_FALSE(s.h.run(kSlot, [&](TextConsole& console, SaveFolder& folder) {
+            folder.setWriteGuard(&guard);
+            runSoldierEditor(console, folder, s.settings, s.autoPassActive);
+        }));
+        EXPECT_EQ(said, kNoBackupMessage);
+        EXPECT_EQ(colours, kDeadLine);
+        EXPECT_EQ(fileAtRefusal, s.original);
+        EXPECT_EQ(nameAfter, "Anna");
+        EXPECT_NE(byteAt(s.file(), 0, c.offset), byteAt(s.original, 0, c.offset));
+        EXPECT_EQ(s.file().substr(70), s.original.substr(70));  // Berta as she was
     }
 }
 

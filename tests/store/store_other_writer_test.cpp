@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "savefolder/backup_guard.hpp"
+#include "savefolder/backup_store.hpp"
 #include "store/store_fixture.hpp"
 
 namespace vantor::test {
@@ -103,6 +105,49 @@ TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
     EXPECT_THROW(runStoreEditor(h.console, folder), ScriptEnded);
     EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
     EXPECT_EQ(folder.durableCount(), 1);
+}
+
+// Not another program but no room for the backup (a file where VANTOR.BAK would be): the save
+// writes nothing, says so where the save message stands, and the edited quantities stay on
+// the screen and in memory, so a later save, once the backup can be made, writes them.
+TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuantities) {
+    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
+    writeBases(gappedBases());  // base 1 holds 11 of item 1
+    const fs::path blocked = h.game.path() / "VANTOR.BAK";
+    std::ofstream(blocked) << "in the way";
+    BackupGuard guard([] { return std::time_t{1798106400}; });
+    chooseBase(1);
+    type("9");  // item 1 := 900 in memory
+    type("s");
+    std::string message, fileAtMessage;
+    Colours colours{};
+    h.keys.then([&] {
+        message = h.text(23, 8, cells(kNoBackupMessage));
+        colours = h.colours(23, 8);
+        fileAtMessage = file();
+    });
+    type(" ");
+    std::string lineAfter;
+    h.keys.then([&] {
+        lineAfter = h.text(9, 7, 65);
+        fs::remove(blocked);
+    });
+    type("s");
+    ASSERT_FALSE(h.run(kSlot, [&](TextConsole& c, SaveFolder& f) {
+        f.setWriteGuard(&guard);
+        runStoreEditor(c, f);
+    }));
+    EXPECT_EQ(message, kNoBackupMessage);
+    EXPECT_EQ(colours, kNormal);
+    EXPECT_EQ(fileAtMessage, original);
+    EXPECT_EQ(lineAfter, expectedLine(1, 900));
+    // The second save made the backup and wrote the 900.
+    std::string expected = original;
+    expected[fileOffset(1, itemByteInRecord(1))] = static_cast<char>(900 & 0xFF);
+    expected[fileOffset(1, itemByteInRecord(1) + 1)] = static_cast<char>(900 >> 8);
+    EXPECT_EQ(file(), expected);
+    EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
+    EXPECT_TRUE(fs::is_directory(blocked));
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+#include "backups/backup_tool.hpp"
+
+#include "backups/report_texts.hpp"
+#include "backups/savegame_report.hpp"
+#include "savefolder/backup_store.hpp"
+
+namespace vantor {
+
+namespace {
+
+std::optional<int> slotNumber(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int slot = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        slot = slot * 10 + (c - '0');
+    }
+    if (slot < 1 || slot > 10) return std::nullopt;
+    return slot;
+}
+
+ParsedArguments failure(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
+
+std::string slotName(int slot) {
+    return "GAME_" + std::to_string(slot);
+}
+
+// The names of the files in which two states of a savegame differ.
+std::vector<std::string> differingFiles(const GameFiles& a, const GameFiles& b) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].present != b[i].present || a[i].bytes != b[i].bytes) {
+            names.emplace_back(kGameFileNames[i]);
+        }
+    }
+    return names;
+}
+
+int listAll(int game, bool json, std::string& out) {
+    const ReportTexts& t = reportTexts();
+    BackupStore store(game);
+    std::string text, data;
+    for (int slot = 1; slot <= 10; ++slot) {
+        const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
+        if (backups.empty()) continue;
+        std::optional<GameFiles> now;
+        try {
+            std::string name;
+            const UniqueFd savegame = openSavegameFolder(game, slot, name);
+            now = readGameFiles(savegame.get());
+        } catch (const BackupRefused&) {
+            // No savegame to compare with: every file counts as different.
+        }
+        text += slotName(slot) + ":\n";
+        data += std::string(data.empty() ? "" : ",") +
+                "{\"savegame\":" + jsonString(slotName(slot)) + ",\"backups\":[";
+        for (std::size_t i = 0; i < backups.size(); ++i) {
+            const BackupEntry& backup = backups[i];
+            std::vector<std::string> differs;
+            bool complete = backup.complete;
+            if (complete) {
+                try {
+                    const GameFiles then = store.readBackup(slotName(slot), backup);
+                    differs = now ? differingFiles(then, *now)
+                                  : std::vector<std::string>(kGameFileNames.begin(),
+                                                             kGameFileNames.end());
+                } catch (const BackupRefused&) {
+                    complete = false;
+                }
+            }
+            text += "  " + backup.time + "  ";
+            if (!complete) {
+                text += std::string(t.incomplete);
+            } else if (differs.empty()) {
+                text += std::string(t.unchanged);
+            } else {
+                text += std::string(t.differs);
+                for (const std::string& name : differs) text += " " + name;
+            }
+            text += "\n";
+            data += std::string(i ? "," : "") + "{\"time\":" + jsonString(backup.time) +
+                    ",\"folder\":" + jsonString(backup.folder) +
+                    ",\"complete\":" + (complete ? "true" : "false") + ",\"differs\":[";
+            for (std::size_t d = 0; d < differs.size(); ++d) {
+                data += (d ? "," : "") + jsonString(differs[d]);
+            }
+            data += "]}";
+        }
+        data += "]}";
+    }
+    if (json) {
+        out += "{\"savegames\":[" + data + "]}\n";
+    } else {
+        out += text.empty() ? std::string(t.noBackups) + "\n" : text;
+    }
+    return 0;
+}
+
+// The backup of `slot` that `time` names, or a refusal naming what is missing.
+BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time) {
+    const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
+    if (backups.empty()) throw BackupRefused(BackupRefused::Why::noBackupOf, slotName(slot));
+    const std::optional<BackupEntry> found = findBackup(backups, time);
+    if (!found) throw BackupRefused(BackupRefused::Why::noSuchBackup, slotName(slot), time);
+    return *found;
+}
+
+std::string changesJson(const std::string& slot, const BackupEntry& backup,
+                        const std::vector<Change>& changes) {
+    std::string out = "{\"savegame\":" + jsonString(slot) +
+                      ",\"backup\":" + jsonString(backup.time) + ",\"changes\":[";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        out += (i ? "," : "") + std::string("{\"subject\":") + jsonString(c.subject) +
+               ",\"field\":" + jsonString(c.field) + ",\"old\":" + jsonString(c.before) +
+               ",\"new\":" + jsonString(c.after) + ",\"text\":" + jsonString(c.line()) + "}";
+    }
+    return out + "]}\n";
+}
+
+// The refusal in the words of the report texts.
+std::string refusalLine(const BackupRefused& refused) {
+    using Why = BackupRefused::Why;
+    const ReportTexts& t = reportTexts();
+    const std::string subject = refused.subject;
+    const auto nothingChanged = [&](std::string_view what) {
+        return subject + " " + std::string(what) + " - " + std::string(t.nothingChanged);
+    };
+    std::string line;
+    switch (refused.why) {
+        case Why::unavailable:
+            return std::string(t.unavailable);
+        case Why::failed:
+            line = subject;
+            break;
+        case Why::folderUnreadable:
+            line = std::string(t.folderUnreadable);
+            break;
+        case Why::unreadable:
+            line = subject + " " + std::string(t.unreadable);
+            break;
+        case Why::link:
+            return nothingChanged(t.isLink);
+        case Why::notRegular:
+            return nothingChanged(t.notRegular);
+        case Why::hardLinked:
+            return nothingChanged(t.hardLinked);
+        case Why::savegameNotFound:
+            return subject + " " + std::string(t.notFound);
+        case Why::backupNotFound:
+            return std::string(t.backup) + " " + subject + " " + std::string(t.notFound);
+        case Why::incomplete:
+            return std::string(t.backup) + " " + subject + " " + std::string(t.isIncomplete);
+        case Why::inUse:
+            return nothingChanged(t.inUse);
+        case Why::inTheWay:
+            return nothingChanged(t.inTheWay);
+        case Why::noBackupOf:
+            return std::string(t.noBackupOf) + " " + subject;
+        case Why::noSuchBackup:
+            return std::string(t.noSuchBackup) + " " + subject + ": " + refused.cause;
+    }
+    // The system's reason follows where there is one.
+    return refused.cause.empty() ? line : line + ": " + refused.cause;
+}
+
+int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now) {
+    const ReportTexts& t = reportTexts();
+    std::string name;
+    const UniqueFd savegame = openSavegameFolder(game, request.slot, name);
+    const std::string slot = slotName(request.slot);
+    BackupStore store(game);
+    switch (request.command) {
+        case ToolRequest::Command::show: {
+            const SavegameReport report = reportOf(readGameFiles(savegame.get()));
+            out += request.json ? showJson(slot, report) : showText(slot, report);
+            return 0;
+        }
+        case ToolRequest::Command::changes: {
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const std::vector<Change> changes = changesBetween(
+                reportOf(store.readBackup(slot, backup)), reportOf(readGameFiles(savegame.get())));
+            if (request.json) {
+                out += changesJson(slot, backup, changes);
+            } else {
+                for (const Change& change : changes) out += change.line() + "\n";
+            }
+            return 0;
+        }
+        case ToolRequest::Command::restore: {
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const BackupEntry before = store.restore(savegame.get(), slot, backup, now);
+            out += slot + " " + std::string(t.restored) + " " + backup.time + " (" +
+                   std::string(t.savedBefore) + " " + before.time + ")\n";
+            return 0;
+        }
+        case ToolRequest::Command::interactive:
+        case ToolRequest::Command::backups:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace
+
+ParsedArguments toolRequest(const ToolOptions& options) {
+    using Command = ToolRequest::Command;
+    ToolRequest request;
+    request.json = options.json;
+    request.noBackup = options.noBackup;
+    if (options.commands.size() > 1) {
+        return failure("only one of --backups, --restore, --changes and --show at a time");
+    }
+    if (!options.commands.empty()) request.command = options.commands.front();
+    if (request.json &&
+        (request.command == Command::interactive || request.command == Command::restore)) {
+        return failure("option '--json' goes with --backups, --changes or --show");
+    }
+    if (request.noBackup && request.command != Command::interactive) {
+        return failure("option '--no-backup' goes with the editor only");
+    }
+    const bool takesTime =
+        request.command == Command::restore || request.command == Command::changes;
+    const std::size_t words = takesTime ? 2 : 0;
+    if (options.operands.size() > words) {
+        return failure("extra operand '" + options.operands[words] + "'");
+    }
+    if (request.command == Command::restore || request.command == Command::changes ||
+        request.command == Command::show) {
+        const std::optional<int> slot = slotNumber(options.slot);
+        if (!slot) return failure("invalid savegame number '" + options.slot + "' (1 to 10)");
+        request.slot = *slot;
+    }
+    for (std::size_t i = 0; i < options.operands.size(); ++i) {
+        request.time += (i > 0 ? " " : "") + options.operands[i];
+    }
+    return {request, {}};
+}
+
+int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
+                  std::string& out, std::string& err, std::time_t now) {
+    try {
+        const UniqueFd game = openGameFolder(gameFolder);
+        if (request.command == ToolRequest::Command::backups)
+            return listAll(game.get(), request.json, out);
+        return runOnSlot(request, game.get(), out, now);
+    } catch (const BackupRefused& refused) {
+        err += "vantor: " + refusalLine(refused) + "\n";
+        return 1;
+    }
+}
+
+}  // namespace vantor

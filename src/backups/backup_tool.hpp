@@ -1,0 +1,51 @@
+#pragma once
+// The command-line side of the backups: list them, restore one, and print a savegame or what
+// changed since a backup, as text or JSON. Each command runs without the terminal and ends with
+// an exit status: 0 done, 1 refused or failed (the reason on the error stream), 2 a usage error.
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor {
+
+struct ToolRequest {
+    enum class Command { interactive, backups, restore, changes, show };
+    Command command = Command::interactive;
+    int slot = 0;      // 1..10 for restore, changes and show
+    std::string time;  // the backup's time as typed; empty: the newest
+    bool json = false;
+    bool noBackup = false;  // the interactive program makes no backups
+};
+
+struct ParsedArguments {
+    std::optional<ToolRequest> request;  // nothing when the arguments are not understood
+    std::string error;                   // then why, one line
+};
+
+// The backup options as the command line reader (getopt_long) found them, in their order:
+// each of --backups, --restore, --changes and --show given, the argument of the last of them
+// that takes one (the savegame number), the words that are no options (a TIME as one word or
+// two), --json and --no-backup.
+struct ToolOptions {
+    std::vector<ToolRequest::Command> commands;
+    std::string slot;
+    std::vector<std::string> operands;
+    bool json = false;
+    bool noBackup = false;
+};
+
+// The request the options make, or why they make none, worded as GNU programs word a wrong
+// command line ("extra operand 'x'"). One command at most; --json goes with --backups,
+// --changes and --show, --no-backup with the editor only; N is 1 to 10.
+ParsedArguments toolRequest(const ToolOptions& options);
+
+// Runs a command other than `interactive` on the game folder `gameFolder`; `now` stamps the
+// backup that a restore makes first. What it prints goes to `out`, a refusal to `err`.
+int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
+                  std::string& out, std::string& err, std::time_t now);
+
+}  // namespace vantor

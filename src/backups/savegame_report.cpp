@@ -1,0 +1,338 @@
+#include "backups/savegame_report.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "backups/report_texts.hpp"
+#include "console/cp437.hpp"
+#include "records/savegame_decoding.hpp"
+#include "tables/reference_tables.hpp"
+#include "soldiers/soldier_kinds.hpp"
+
+namespace vantor {
+
+namespace {
+
+namespace f = soldier_fields;
+
+// A table text or stored name as UTF-8: trailing blanks and zero bytes dropped, inner runs of
+// blanks (the tables' padding) made one blank.
+std::string tidy(std::string_view cp437Bytes) {
+    std::string out;
+    for (char c : cp437::toUtf8(cp437Bytes)) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string nameBytes(std::string_view bytes) {
+    return tidy(bytes.substr(0, bytes.find('\0')));
+}
+
+std::string codeText(int code) {
+    return std::string(reportTexts().code) + " " + std::to_string(code);
+}
+
+std::string facilityName(int code) {
+    const ReportTexts& t = reportTexts();
+    if (code == 255) return std::string(t.emptyCell);
+    const int shown = code >= 17 && code <= 19 ? 16 : code;  // the other cells of a U-Boot-Box
+    if (shown > 16) return codeText(code);
+    return tidy(facilityLegend(shown + 1).substr(4, 19));
+}
+
+std::string daysText(int days) {
+    const ReportTexts& t = reportTexts();
+    if (days == 0) return std::string(t.finished);
+    return std::to_string(days) + " " + std::string(days == 1 ? t.day : t.days);
+}
+
+std::string cellText(int code, int days) {
+    std::string text = facilityName(code);
+    if (days != 255) text += " (" + daysText(days) + ")";
+    return text;
+}
+
+std::string labelOr(std::string_view label, int code) {
+    return label.empty() ? codeText(code) : tidy(label);
+}
+
+SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead) {
+    const ReportTexts& t = reportTexts();
+    const SoldierRecord& s = decoded.bytes;
+    SoldierReport report;
+    report.record = decoded.record;
+    const auto name = s.field(f::soldierName);
+    report.name =
+        nameBytes(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    report.dead = dead;
+    const auto number = [&](std::string_view label, FieldSpan field) {
+        const int v = s.value(field);
+        report.values.push_back({std::string(label), std::to_string(v), v});
+    };
+    number(t.courage, f::courage);
+    const int rank = s.value(f::rank);
+    report.values.push_back({std::string(t.rank), labelOr(rankName(rank), rank), rank});
+    const int armour = s.value(f::armour);
+    report.values.push_back({std::string(t.armour), labelOr(armourName(armour), armour), armour});
+    number(t.woundRecovery, f::woundRecovery);
+    number(t.timeUnits, f::timeUnits);
+    number(t.health, f::health);
+    number(t.stamina, f::stamina);
+    number(t.throwingAccuracy, f::throwingAccuracy);
+    number(t.firingAccuracy, f::firingAccuracy);
+    number(t.strength, f::strength);
+    number(t.reactions, f::reactions);
+    number(t.msSkill, f::msSkill);
+    number(t.msStrength, f::msStrength);
+    const int training = s.value(f::msTraining);
+    report.values.push_back(
+        {std::string(t.msTraining), std::string(training == 1 ? t.yes : t.no), training});
+    return report;
+}
+
+std::string moneyText(const std::optional<std::uint32_t>& money) {
+    return money ? germanNumber(*money) : std::string(reportTexts().noMoney);
+}
+
+std::string subject(std::string_view word, const std::string& name) {
+    return std::string(word) + " " + name;
+}
+
+}  // namespace
+
+std::string germanNumber(std::int64_t number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ".");
+    }
+    return number < 0 ? "-" + digits : digits;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Change::line() const {
+    return subject + (field.empty() ? "" : ", " + field) + ": " + before + " -> " + after;
+}
+
+SavegameReport reportOf(const GameFiles& files) {
+    const DecodedSavegame game =
+        decodeSavegame(files[0].bytes, files[1].bytes, files[2].bytes, files[3].bytes);
+    SavegameReport report;
+    report.title = tidy(game.title);
+    report.money = game.money;
+    for (const DecodedBase& base : game.bases) {
+        BaseReport b;
+        b.record = base.record;
+        b.name = nameBytes(base.name);
+        for (int item = 1; item <= kStoreItems; ++item) {
+            b.store.push_back({item, tidy(itemName(item).substr(3)),
+                               base.quantities[static_cast<std::size_t>(item - 1)]});
+        }
+        for (std::size_t k = 0; k < b.cells.size(); ++k) {
+            const int code = base.codes[k], days = base.days[k];
+            b.cells[k] = {static_cast<int>(k / 6 + 1), static_cast<int>(k % 6 + 1), code, days,
+                          cellText(code, days)};
+        }
+        report.bases.push_back(std::move(b));
+    }
+    // The soldiers as the editor pages through them: empty slots passed over, the list ended
+    // by its end.
+    for (const DecodedSoldier& record : game.records) {
+        const SoldierKind kind = kindOf(record.bytes);
+        if (kind == SoldierKind::emptySlot) continue;
+        if (endsTheList(kind)) break;
+        report.soldiers.push_back(soldierReport(record, kind == SoldierKind::dead));
+    }
+    return report;
+}
+
+std::vector<Change> changesBetween(const SavegameReport& before, const SavegameReport& after) {
+    const ReportTexts& t = reportTexts();
+    std::vector<Change> changes;
+    const std::string none(t.missing);
+    if (before.money != after.money) {
+        changes.push_back(
+            {std::string(t.money), "", moneyText(before.money), moneyText(after.money)});
+    }
+    for (const BaseReport& now : after.bases) {
+        const BaseReport* old = nullptr;
+        for (const BaseReport& b : before.bases) {
+            if (b.record == now.record) old = &b;
+        }
+        const std::string who = subject(t.base, now.name);
+        for (const StoreLine& line : now.store) {
+            const std::int64_t was =
+                old ? old->store[static_cast<std::size_t>(line.item - 1)].quantity : 0;
+            if (old && was == line.quantity) continue;
+            if (!old && line.quantity == 0) continue;
+            changes.push_back({who, std::string(t.store) + " " + line.name,
+                               old ? germanNumber(was) : none, germanNumber(line.quantity)});
+        }
+        for (std::size_t k = 0; k < now.cells.size(); ++k) {
+            const CellReport& cell = now.cells[k];
+            if (old && old->cells[k].text == cell.text) continue;
+            changes.push_back({who,
+                               std::string(t.row) + " " + std::to_string(cell.row) + ", " +
+                                   std::string(t.column) + " " + std::to_string(cell.column),
+                               old ? old->cells[k].text : none, cell.text});
+        }
+    }
+    for (const BaseReport& old : before.bases) {
+        bool kept = false;
+        for (const BaseReport& b : after.bases) kept = kept || b.record == old.record;
+        if (!kept) changes.push_back({subject(t.base, old.name), "", old.name, none});
+    }
+    for (const SoldierReport& now : after.soldiers) {
+        const SoldierReport* old = nullptr;
+        for (const SoldierReport& s : before.soldiers) {
+            if (s.record == now.record) old = &s;
+        }
+        const std::string who = subject(t.soldier, now.name);
+        if (!old) {
+            changes.push_back({who, "", none, std::string(now.dead ? t.dead : t.alive)});
+            continue;
+        }
+        if (old->dead != now.dead) {
+            changes.push_back({who, "", std::string(old->dead ? t.dead : t.alive),
+                               std::string(now.dead ? t.dead : t.alive)});
+        }
+        for (std::size_t v = 0; v < now.values.size(); ++v) {
+            if (old->values[v].text == now.values[v].text) continue;
+            changes.push_back({who, now.values[v].label, old->values[v].text, now.values[v].text});
+        }
+    }
+    for (const SoldierReport& old : before.soldiers) {
+        bool kept = false;
+        for (const SoldierReport& s : after.soldiers) kept = kept || s.record == old.record;
+        if (!kept) {
+            changes.push_back(
+                {subject(t.soldier, old.name), "", std::string(old.dead ? t.dead : t.alive), none});
+        }
+    }
+    return changes;
+}
+
+std::string showText(const std::string& slot, const SavegameReport& report) {
+    const ReportTexts& t = reportTexts();
+    std::string out = std::string(t.savegame) + " " + slot + ": " + report.title + "\n";
+    out += std::string(t.money) + ": " + moneyText(report.money) + "\n";
+    for (const BaseReport& base : report.bases) {
+        out += "\n" + std::string(t.base) + " " + base.name + "\n";
+        out += "  " + std::string(t.layout) + " (" + std::string(t.code) + "/" +
+               std::string(t.days) + "):\n       ";
+        for (int column = 1; column <= 6; ++column) {
+            char head[24];
+            std::snprintf(head, sizeof head, "%4d    ", column);
+            out += head;
+        }
+        while (out.back() == ' ') out.pop_back();
+        for (int row = 1; row <= 6; ++row) {
+            char head[24];
+            std::snprintf(head, sizeof head, "\n    %d  ", row);
+            out += head;
+            for (int column = 1; column <= 6; ++column) {
+                const CellReport& cell =
+                    base.cells[static_cast<std::size_t>((row - 1) * 6 + column - 1)];
+                const std::string code = cell.code == 255 ? "--" : std::to_string(cell.code);
+                const std::string days = cell.days == 255 ? "--" : std::to_string(cell.days);
+                char text[32];
+                std::snprintf(text, sizeof text, "%3s/%-3s ", code.c_str(), days.c_str());
+                out += text;
+            }
+            while (out.back() == ' ') out.pop_back();
+        }
+        // The names of the codes in the grid, each once, in code order.
+        std::string names;
+        for (int code = 0; code <= 255; ++code) {
+            const bool shown =
+                std::any_of(base.cells.begin(), base.cells.end(), [&](const CellReport& c) {
+                    return c.code == code && code != 255 && (code < 17 || code > 19);
+                });
+            if (shown)
+                names +=
+                    (names.empty() ? "" : ", ") + std::to_string(code) + " " + facilityName(code);
+        }
+        if (!names.empty()) out += "\n    " + names;
+        out += "\n  " + std::string(t.store) + ":\n";
+        for (const StoreLine& line : base.store) {
+            if (line.quantity == 0) continue;
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d", line.item);
+            out += "    " + std::string(number) + " " + line.name + ": " +
+                   germanNumber(line.quantity) + "\n";
+        }
+    }
+    if (report.soldiers.empty()) out += "\n" + std::string(t.noSoldiers) + "\n";
+    for (const SoldierReport& soldier : report.soldiers) {
+        out += "\n" + std::string(t.soldier) + " " + soldier.name +
+               (soldier.dead ? " (" + std::string(t.dead) + ")" : "") + "\n";
+        for (const SoldierValue& value : soldier.values) {
+            out += "  " + value.label + ": " + value.text + "\n";
+        }
+    }
+    return out;
+}
+
+std::string showJson(const std::string& slot, const SavegameReport& report) {
+    std::string out =
+        "{\"savegame\":" + jsonString(slot) + ",\"title\":" + jsonString(report.title) +
+        ",\"money\":" + (report.money ? std::to_string(*report.money) : "null") + ",\"bases\":[";
+    for (std::size_t b = 0; b < report.bases.size(); ++b) {
+        const BaseReport& base = report.bases[b];
+        out += (b ? ",{" : "{") + std::string("\"record\":") + std::to_string(base.record) +
+               ",\"name\":" + jsonString(base.name) + ",\"layout\":[";
+        for (std::size_t k = 0; k < base.cells.size(); ++k) {
+            const CellReport& c = base.cells[k];
+            out += (k ? "," : "") + std::string("{\"row\":") + std::to_string(c.row) +
+                   ",\"column\":" + std::to_string(c.column) +
+                   ",\"code\":" + std::to_string(c.code) + ",\"days\":" + std::to_string(c.days) +
+                   ",\"text\":" + jsonString(c.text) + "}";
+        }
+        out += "],\"store\":[";
+        bool first = true;
+        for (const StoreLine& line : base.store) {
+            if (line.quantity == 0) continue;
+            out += (first ? "" : ",") + std::string("{\"item\":") + std::to_string(line.item) +
+                   ",\"name\":" + jsonString(line.name) +
+                   ",\"quantity\":" + std::to_string(line.quantity) + "}";
+            first = false;
+        }
+        out += "]}";
+    }
+    out += "],\"soldiers\":[";
+    for (std::size_t s = 0; s < report.soldiers.size(); ++s) {
+        const SoldierReport& soldier = report.soldiers[s];
+        out += (s ? ",{" : "{") + std::string("\"record\":") + std::to_string(soldier.record) +
+               ",\"name\":" + jsonString(soldier.name) +
+               ",\"dead\":" + (soldier.dead ? "true" : "false") + ",\"values\":[";
+        for (std::size_t v = 0; v < soldier.values.size(); ++v) {
+            const SoldierValue& value = soldier.values[v];
+            out += (v ? "," : "") + std::string("{\"label\":") + jsonString(value.label) +
+                   ",\"text\":" + jsonString(value.text) +
+                   ",\"code\":" + (value.code ? std::to_string(*value.code) : "null") + "}";
+        }
+        out += "]}";
+    }
+    return out + "]}\n";
+}
+
+}  // namespace vantor

@@ -1,0 +1,82 @@
+#pragma once
+// A savegame in the editors' terms: money; per base its name, store and layout; per soldier the
+// values of the soldier screen. The same report serves the listing of one savegame and the
+// changes between two states of it, as text or as JSON. All texts are UTF-8.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "savefolder/backup_store.hpp"
+
+namespace vantor {
+
+struct CellReport {
+    int row = 0, column = 0;  // 1..6
+    int code = 255, days = 255;
+    std::string text;  // "Labor (1 Tag)", "Unbenutzt"
+};
+
+struct StoreLine {
+    int item = 0;  // 1..90
+    std::string name;
+    std::int64_t quantity = 0;
+};
+
+struct BaseReport {
+    int record = 0;
+    std::string name;
+    std::vector<StoreLine> store;  // all 90 items
+    std::array<CellReport, 36> cells{};
+};
+
+struct SoldierValue {
+    std::string label;
+    std::string text;         // the value as shown: a number, a rank or armour label, ja/nein
+    std::optional<int> code;  // the stored byte
+};
+
+struct SoldierReport {
+    std::int64_t record = 0;
+    std::string name;
+    bool dead = false;
+    std::vector<SoldierValue> values;  // in the order of the soldier screen
+};
+
+struct SavegameReport {
+    std::string title;
+    std::optional<std::uint32_t> money;
+    std::vector<BaseReport> bases;
+    std::vector<SoldierReport> soldiers;  // the list the soldier editor pages through
+};
+
+// One difference between two reports.
+struct Change {
+    std::string subject;  // "Geld", "Basis Atlantis", "Soldat Hans Berger"
+    std::string field;    // "Lager Ajax-Werfer", "Reihe 2, Spalte 3", "Mut"; empty for money
+    std::string before, after;
+
+    // "Geld: 1.000 -> 500.000.000", "Basis Atlantis, Lager Ajax-Werfer: 5 -> 10".
+    std::string line() const;
+};
+
+// The report of the savegame's files (missing ones read as empty).
+SavegameReport reportOf(const GameFiles& files);
+
+// Every value that differs, in the order money, bases, soldiers; none when nothing differs.
+std::vector<Change> changesBetween(const SavegameReport& before, const SavegameReport& after);
+
+// The whole savegame as text: title, money, each base with its layout as a 6x6 grid and the
+// items it holds, each soldier with the soldier screen's values.
+std::string showText(const std::string& slot, const SavegameReport& report);
+std::string showJson(const std::string& slot, const SavegameReport& report);
+
+// A number with a dot every three digits: 500.000.000.
+std::string germanNumber(std::int64_t number);
+
+// `text` as a JSON string, quotes included.
+std::string jsonString(std::string_view text);
+
+}  // namespace vantor

@@ -1,0 +1,36 @@
+#pragma once
+// The program's WriteGuard: before the first write into a savegame in a run, a backup of that
+// savegame's game files as they were when the run began. No backup, no write.
+
+#include <ctime>
+#include <functional>
+
+#include "savefolder/write_guard.hpp"
+
+namespace vantor {
+
+// The German message line of a write refused for want of a backup.
+inline constexpr char kNoBackupMessage[] =
+    "Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)";
+
+class BackupGuard : public WriteGuard {
+  public:
+    // `clock` gives the time each backup is stamped with (the system clock by default).
+    explicit BackupGuard(std::function<std::time_t()> clock = [] { return std::time(nullptr); })
+        : clock_(std::move(clock)) {}
+
+    // Makes the backup of the savegame folder into VANTOR.BAK/<folder name in upper case>/; the
+    // files created this run are recorded as missing. A backup that cannot be made throws
+    // WriteRefused with kNoBackupMessage (the cause is kept in lastFailure()).
+    void beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
+                          const std::vector<std::string>& createdThisRun) override;
+
+    // Why the latest backup could not be made; empty when none failed.
+    const std::string& lastFailure() const { return lastFailure_; }
+
+  private:
+    std::function<std::time_t()> clock_;
+    std::string lastFailure_;
+};
+
+}  // namespace vantor

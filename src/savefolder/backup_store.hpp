@@ -1,0 +1,144 @@
+#pragma once
+// Backups of a savegame's four game files, kept in the game folder under
+// VANTOR.BAK/GAME_n/<date>/<time>/ (e.g. VANTOR.BAK/GAME_3/20261224/103015/): every name has at
+// most eight characters and a three-character extension, so DOS and DOSBox show them as they
+// are, and their order by name is their order in time. A backup holds the game files present in
+// the savegame under their upper-case names and VANTOR.TXT, the manifest: the mark that Vantor
+// made the backup, its time, and for each of the four files its size and checksum, or that it
+// was missing. Every file and folder is made durable (fsync) before the backup counts as made.
+// Nothing here ever follows a symbolic link.
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "savefolder/unique_fd.hpp"
+
+namespace vantor {
+
+// The game files in the order backups list them. Names are matched without regard to case.
+inline constexpr std::array<std::string_view, 4> kGameFileNames = {"SAVEINFO.DAT", "LIGLOB.DAT",
+                                                                   "BASE.DAT", "SOLDIER.DAT"};
+
+// One game file as found: its name on disk, and its bytes when it is there.
+struct GameFile {
+    std::string name;  // as on disk; the upper-case name when the file is missing
+    bool present = false;
+    std::string bytes;
+
+    friend bool operator==(const GameFile&, const GameFile&) = default;
+};
+using GameFiles = std::array<GameFile, kGameFileNames.size()>;
+
+// Something the user asked for that cannot be done; nothing of it has been done (a backup that
+// could not be finished has been taken away again). The refusal carries what went wrong, the
+// file or folder it concerns and the system's reason, not words: the command line words it in
+// the user's language (backups/report_texts.hpp). what() is a plain technical line.
+struct BackupRefused : std::runtime_error {
+    enum class Why {
+        unavailable,       // no backups on this system
+        failed,            // a file or folder (`subject`) could not be opened, made or written
+        folderUnreadable,  // a folder could not be listed
+        unreadable,        // the game file `subject` could not be read
+        link,              // the game file `subject` is a symbolic link
+        notRegular,        // ... is no regular file
+        hardLinked,        // ... has more than one name
+        savegameNotFound,  // no savegame folder `subject`
+        backupNotFound,    // no backup folder `subject`
+        incomplete,        // the backup `subject` is not whole or not as its manifest says
+        inUse,             // a running copy holds a game file of the savegame `subject`
+        inTheWay,          // the temporary file `subject` of a restore is there already
+        noBackupOf,        // the savegame `subject` has no backup
+        noSuchBackup,      // no backup of the savegame `subject` has the time `cause`
+    };
+    BackupRefused(Why reason, std::string what, std::string systemCause = {})
+        : std::runtime_error(what + (systemCause.empty() ? "" : ": " + systemCause)),
+          why(reason),
+          subject(std::move(what)),
+          cause(std::move(systemCause)) {}
+
+    Why why;
+    std::string subject;
+    std::string cause;  // the system's reason (strerror), or the time asked for
+};
+
+// A backup of one savegame as listed.
+struct BackupEntry {
+    std::string folder;  // "20261224/103015" (".001" and on for a second one in that second)
+    std::string time;    // "2026-12-24 10:30:15", local time when it was made
+    bool complete = false;
+};
+
+inline constexpr int kKeptBackups = 20;
+
+// Backups need the POSIX calls relative to folder descriptors (mkdirat, renameat, unlinkat,
+// O_NOFOLLOW, open-file-description locks); the Windows build has none of them yet, and there
+// every operation below refuses.
+#ifdef _WIN32
+inline constexpr bool kBackupsAvailable = false;
+#else
+inline constexpr bool kBackupsAvailable = true;
+#endif
+
+// The game folder at `path`; refuses (BackupRefused) one that cannot be opened.
+UniqueFd openGameFolder(const std::filesystem::path& path);
+
+// The savegame folder "GAME_" + slot of the game folder, found by its name in any case (it may
+// be a link: players keep savegames elsewhere); its name as found goes to `name`. Refuses
+// (BackupRefused) when there is none.
+UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name);
+
+// The four game files of the savegame folder behind the descriptor `savegame`, each found by
+// its name in any case. A file that is not there is not present. A file that is a symbolic
+// link, has more than one hard link or is not a regular file is refused (BackupRefused), as is
+// a folder that cannot be read.
+GameFiles readGameFiles(int savegame);
+
+// True when another program holds a lock on one of the game files of `savegame` (a running
+// Vantor locks the file it has open). Probes with an open-file-description lock, released again.
+bool gameFilesLocked(int savegame);
+
+class BackupStore {
+  public:
+    // The store of the game folder behind the descriptor `gameFolder` (not handed over).
+    explicit BackupStore(int gameFolder) : gameFolder_(gameFolder) {}
+
+    // Makes a backup of `files` for the savegame folder `slotName` ("GAME_3"), made at `now`,
+    // then removes the oldest backups Vantor made of that savegame beyond the 20 newest.
+    // Refuses (BackupRefused) when the backup cannot be made whole; nothing of it stays then.
+    BackupEntry makeBackup(std::string_view slotName, const GameFiles& files, std::time_t now);
+
+    // The backups of `slotName` that Vantor made, oldest first; none when there are none.
+    std::vector<BackupEntry> listBackups(std::string_view slotName) const;
+
+    // The files of a backup as they were backed up. Refuses an incomplete backup, or one whose
+    // files are missing or differ from its manifest.
+    GameFiles readBackup(std::string_view slotName, const BackupEntry& backup) const;
+
+    // Puts `backup` back into the savegame folder behind `savegame`: refuses when a game file
+    // there is a link, has more than one link or is no regular file, when a running copy holds
+    // a lock on one, or when the backup is incomplete; then makes a backup of the current state
+    // (made at `now`); then writes each backed-up file whole into a temporary file of the
+    // savegame folder, makes it durable and renames it over the game file, and removes a game
+    // file that was missing in the backup; the folder is made durable last. Returns the backup
+    // of the state before.
+    BackupEntry restore(int savegame, std::string_view slotName, const BackupEntry& backup,
+                        std::time_t now);
+
+  private:
+    int gameFolder_;
+};
+
+// The backup named by `time` among `backups`: the one whose digits equal the digits of `time`
+// ("2026-12-24 10:30:15", "20261224/103015" and "20261224103015" all name the same), else the
+// only one whose digits begin with them; the newest one when `time` is empty. Nothing when none
+// or more than one match.
+std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>& backups,
+                                      std::string_view time);
+
+}  // namespace vantor

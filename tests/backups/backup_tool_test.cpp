@@ -1,0 +1,275 @@
+#include "backups/backup_tool.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "savefolder/backup_store.hpp"
+#include "support/file_tree.hpp"
+#include "support/game_folder.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using Command = ToolRequest::Command;
+using test::GameFolder;
+
+constexpr std::time_t kNoon = 1798106400;
+
+// The options as getopt_long hands them over (the command line's own tests cover the words).
+TEST(ToolArguments, MakeOneRequestOrAreRefusedAsGnuProgramsSayIt) {
+    struct Case {
+        const char* name;
+        ToolOptions options;
+        std::optional<ToolRequest> expected;  // nothing: refused
+        std::string complaint;
+    };
+    const auto request = [](Command command, int slot = 0, std::string time = "", bool json = false,
+                            bool noBackup = false) {
+        return ToolRequest{command, slot, std::move(time), json, noBackup};
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, request(Command::interactive), ""},
+        {"--no-backup",
+         {{}, "", {}, false, true},
+         request(Command::interactive, 0, "", false, true),
+         ""},
+        {"--backups", {{Command::backups}, "", {}, false, false}, request(Command::backups), ""},
+        {"--backups --json",
+         {{Command::backups}, "", {}, true, false},
+         request(Command::backups, 0, "", true),
+         ""},
+        {"--restore 3",
+         {{Command::restore}, "3", {}, false, false},
+         request(Command::restore, 3),
+         ""},
+        {"--restore 3 with the time in two words",
+         {{Command::restore}, "3", {"2026-12-24", "10:30:15"}, false, false},
+         request(Command::restore, 3, "2026-12-24 10:30:15"),
+         ""},
+        {"--changes 10 TIME --json",
+         {{Command::changes}, "10", {"20261224/103015"}, true, false},
+         request(Command::changes, 10, "20261224/103015", true),
+         ""},
+        {"--show 1 --json",
+         {{Command::show}, "1", {}, true, false},
+         request(Command::show, 1, "", true),
+         ""},
+        {"--show 0",
+         {{Command::show}, "0", {}, false, false},
+         std::nullopt,
+         "invalid savegame number '0' (1 to 10)"},
+        {"--show 11",
+         {{Command::show}, "11", {}, false, false},
+         std::nullopt,
+         "invalid savegame number '11' (1 to 10)"},
+        {"--show x",
+         {{Command::show}, "x", {}, false, false},
+         std::nullopt,
+         "invalid savegame number 'x' (1 to 10)"},
+        {"--show -1",
+         {{Command::show}, "-1", {}, false, false},
+         std::nullopt,
+         "invalid savegame number '-1' (1 to 10)"},
+        {"--show 1 2",
+         {{Command::show}, "1", {"2"}, false, false},
+         std::nullopt,
+         "extra operand '2'"},
+        {"--restore 1 --json",
+         {{Command::restore}, "1", {}, true, false},
+         std::nullopt,
+         "option '--json' goes with --backups, --changes or --show"},
+        {"--restore 1 a b c",
+         {{Command::restore}, "1", {"a", "b", "c"}, false, false},
+         std::nullopt,
+         "extra operand 'c'"},
+        {"--json alone",
+         {{}, "", {}, true, false},
+         std::nullopt,
+         "option '--json' goes with --backups, --changes or --show"},
+        {"--backups --show 1",
+         {{Command::backups, Command::show}, "1", {}, false, false},
+         std::nullopt,
+         "only one of --backups, --restore, --changes and --show at a time"},
+        {"--backups 3",
+         {{Command::backups}, "", {"3"}, false, false},
+         std::nullopt,
+         "extra operand '3'"},
+        {"--no-backup --show 1",
+         {{Command::show}, "1", {}, false, true},
+         std::nullopt,
+         "option '--no-backup' goes with the editor only"},
+        {"an operand alone", {{}, "", {"3"}, false, false}, std::nullopt, "extra operand '3'"},
+    };
+    for (const Case& c : cases) {
+        const ParsedArguments parsed = toolRequest(c.options);
+        ASSERT_EQ(parsed.request.has_value(), c.expected.has_value()) << c.name << parsed.error;
+        EXPECT_EQ(parsed.error, c.complaint) << c.name;
+        if (!c.expected) continue;
+        EXPECT_EQ(parsed.request->command, c.expected->command) << c.name;
+        EXPECT_EQ(parsed.request->slot, c.expected->slot) << c.name;
+        EXPECT_EQ(parsed.request->time, c.expected->time) << c.name;
+        EXPECT_EQ(parsed.request->json, c.expected->json) << c.name;
+        EXPECT_EQ(parsed.request->noBackup, c.expected->noBackup) << c.name;
+    }
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ToolRun run(const fs::path& game, const ToolRequest& request, std::time_t now = kNoon) {
+    ToolRun result;
+    result.status = runBackupTool(request, game, result.out, result.err, now);
+    return result;
+}
+
+ToolRequest ask(Command command, int slot = 0, std::string time = "", bool json = false) {
+    return ToolRequest{command, slot, std::move(time), json, false};
+}
+
+void writeSavegame(const GameFolder& game, int slot, std::uint32_t money) {
+    game.write(slot, "SAVEINFO.DAT", test::saveInfoBytes("Spiel"));
+    game.write(slot, "LIGLOB.DAT", test::moneyBytes(money));
+}
+
+TEST(BackupTool, RefusalsEndWithStatusOneAndAReason) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    fs::remove_all(game.slotPath(7));
+    struct Case {
+        fs::path folder;
+        ToolRequest request;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {game.path(), ask(Command::changes, 1), "Keine Sicherung von GAME_1"},
+        {game.path(), ask(Command::restore, 1), "Keine Sicherung von GAME_1"},
+        {game.path(), ask(Command::show, 7), "GAME_7 nicht gefunden"},
+        {game.path(), ask(Command::restore, 7), "GAME_7 nicht gefunden"},
+        {game.path() / "nowhere", ask(Command::backups), "nowhere"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.folder, c.request);
+        EXPECT_EQ(r.status, 1) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("vantor: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(game.path() / "VANTOR.BAK"));
+}
+
+// Each refusal of a restore is one German line with the file or savegame it concerns, and
+// nothing in the savegame changed.
+TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameFolder&, std::vector<UniqueFd>&)> spoil;
+        std::string line;  // "{}" stands for the backup's folder
+    };
+    const std::vector<Case> cases = {
+        {"a link",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::remove(g.slotPath(1) / "LIGLOB.DAT");
+             fs::create_symlink(g.path() / "outside", g.slotPath(1) / "LIGLOB.DAT");
+         },
+         "vantor: LIGLOB.DAT ist ein Link - nichts verändert\n"},
+        {"a hard link",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_hard_link(g.slotPath(1) / "LIGLOB.DAT", g.path() / "copy.dat");
+         },
+         "vantor: LIGLOB.DAT hat mehr als einen Namen (harter Link) - nichts verändert\n"},
+        {"a folder",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_directory(g.slotPath(1) / "BASE.DAT");
+         },
+         "vantor: BASE.DAT ist keine gewöhnliche Datei - nichts verändert\n"},
+        {"a running copy",
+         [](const GameFolder& g, std::vector<UniqueFd>& held) {
+             UniqueFd fd(::open((g.slotPath(1) / "LIGLOB.DAT").c_str(), O_RDWR));
+             struct flock lock {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
+             held.push_back(std::move(fd));
+         },
+         "vantor: GAME_1 wird gerade von einem laufenden Vantor benutzt - nichts verändert\n"},
+        {"a spoilt backup",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             for (const auto& day : fs::directory_iterator(g.path() / "VANTOR.BAK/GAME_1")) {
+                 for (const auto& backup : fs::directory_iterator(day.path())) {
+                     std::ofstream(backup.path() / "LIGLOB.DAT", std::ios::binary) << "x";
+                 }
+             }
+         },
+         "vantor: Sicherung VANTOR.BAK/GAME_1/{} ist unvollständig\n"},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game, 1, 1000);
+        std::ofstream(game.path() / "outside") << "the player's own file";
+        std::string line = c.line;
+        {
+            const UniqueFd root = openGameFolder(game.path());
+            std::string name;
+            const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+            const BackupEntry made =
+                BackupStore(root.get()).makeBackup("GAME_1", readGameFiles(savegame.get()), kNoon);
+            if (const auto at = line.find("{}"); at != std::string::npos)
+                line.replace(at, 2, made.folder);
+        }
+        std::vector<UniqueFd> held;
+        c.spoil(game, held);
+        const auto before = test::fileTree(game.path());
+        const ToolRun r = run(game.path(), ask(Command::restore, 1));
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, line) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(test::fileTree(game.path()), before) << c.name;
+    }
+}
+
+TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
+    GameFolder game;
+    writeSavegame(game, 2, 1000);
+    const ToolRun none = run(game.path(), ask(Command::backups));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "Keine Sicherungen in VANTOR.BAK\n");
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        std::string name;
+        const UniqueFd savegame = openSavegameFolder(root.get(), 2, name);
+        (void)BackupStore(root.get()).makeBackup("GAME_2", readGameFiles(savegame.get()), kNoon);
+    }
+    const std::string stamp = run(game.path(), ask(Command::backups, 0, "", true)).out;
+    const auto at = stamp.find("\"time\":\"") + 8;
+    const std::string time = stamp.substr(at, 19);
+
+    EXPECT_EQ(run(game.path(), ask(Command::changes, 2)).out, "");
+    game.write(2, "LIGLOB.DAT", test::moneyBytes(500000000));
+    const ToolRun changes = run(game.path(), ask(Command::changes, 2, time));
+    EXPECT_EQ(changes.status, 0);
+    EXPECT_EQ(changes.out, "Geld: 1.000 -> 500.000.000\n");
+    const ToolRun json = run(game.path(), ask(Command::changes, 2, "", true));
+    EXPECT_NE(json.out.find(R"("old":"1.000","new":"500.000.000")"), std::string::npos) << json.out;
+    EXPECT_EQ(run(game.path(), ask(Command::changes, 2, "1999")).status, 1);
+
+    const ToolRun listed = run(game.path(), ask(Command::backups));
+    EXPECT_EQ(listed.out, "GAME_2:\n  " + time + "  anders als jetzt: LIGLOB.DAT\n");
+
+    const ToolRun restored = run(game.path(), ask(Command::restore, 2), kNoon + 60);
+    EXPECT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(game.read(2, "LIGLOB.DAT"), test::moneyBytes(1000));
+    const ToolRun after = run(game.path(), ask(Command::backups));
+    EXPECT_NE(after.out.find(time + "  gleich wie jetzt\n"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("anders als jetzt: LIGLOB.DAT\n"), std::string::npos) << after.out;
+    EXPECT_EQ(run(game.path(), ask(Command::show, 2)).status, 0);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "backups/savegame_report.hpp"
+#include "records/base_record.hpp"
+#include "records/savegame_files.hpp"
+#include "records/store_slot_conversions.hpp"
+#include "savefolder/save_folder.hpp"
+#include "soldiers/soldier_edits.hpp"
+#include "support/game_folder.hpp"
+
+namespace vantor {
+namespace {
+
+using test::GameFolder;
+
+void writeSavegame(const GameFolder& game) {
+    game.write(1, "SAVEINFO.DAT", test::saveInfoBytes("Vor der Schlacht"));
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1000));
+    test::BaseSpec atlantis;
+    atlantis.name = "Atlantis";
+    atlantis.with(1, 5).place(1, 0, 0).place(3, 3, 12);
+    test::BaseSpec coral;
+    coral.name = "Korallenbank";
+    game.write(1, "BASE.DAT", test::baseFileBytes({atlantis, coral}));
+    test::SoldierSpec hans;
+    hans.name = "Hans Berger";
+    hans.woundRecovery = 3;
+    test::SoldierSpec emil = test::soldierOfKind(test::SoldierSpec::Kind::dead);
+    emil.name = "Emil Roth";
+    game.write(1, "SOLDIER.DAT", test::soldierFileBytes({hans, emil}));
+}
+
+GameFiles filesOf(const GameFolder& game) {
+    const UniqueFd root = openGameFolder(game.path());
+    std::string name;
+    const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+    return readGameFiles(savegame.get());
+}
+
+void soldierEdit(SaveFolder& f, std::int64_t record, const SoldierEdit& edit) {
+    f.openSaveFile(kSoldierFile);
+    writeEdit(f, soldierRecordStart(record), edit);
+    f.closeFiles();
+}
+
+SoldierRecord soldierAt(SaveFolder& f, std::int64_t record) {
+    f.openSaveFile(kSoldierFile);
+    const SoldierRecord soldier = *readSoldierRecord(f, soldierRecordStart(record));
+    f.closeFiles();
+    return soldier;
+}
+
+TEST(Changes, EachKindOfEditGivesItsLines) {
+    const EditValues m{160, 3};
+    struct Case {
+        const char* edit;
+        std::function<void(SaveFolder&)> apply;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](SaveFolder&) {}, {}},
+        {"money",
+         [](SaveFolder& f) {
+             f.openSaveFile(kMoneyFile);
+             f.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
+             f.closeFiles();
+         },
+         {"Geld: 1.000 -> 500.000.000"}},
+        {"store",
+         [](SaveFolder& f) {
+             f.openSaveFile(kBaseFile);
+             StoreBlock block = readStoreBlock(f, 1);
+             const auto set = [&](int item, int quantity) {
+                 const auto [low, high] = encodeSlot(quantity);
+                 block[itemOffsetInStore(item)] = low;
+                 block[itemOffsetInStore(item) + 1] = high;
+             };
+             set(1, 10);
+             set(90, 2501);
+             writeStoreBlock(f, 1, block);
+             f.closeFiles();
+         },
+         {"Basis Atlantis, Lager Ajax-Werfer: 5 -> 10",
+          "Basis Atlantis, Lager Munition für Gauss'sche Kanone: 0 -> 2.501"}},
+        {"layout",
+         [](SaveFolder& f) {
+             f.openSaveFile(kBaseFile);
+             BaseLayout layout = readBaseLayout(f, 2);
+             layout[7] = 2;  // cell 8: row 2, column 2
+             layout[36 + 7] = 1;
+             layout[8] = 16;  // a U-Boot-Box from cell 9
+             layout[9] = 17;
+             layout[14] = 18;
+             layout[15] = 19;
+             for (int k : {8, 9, 14, 15}) layout[static_cast<std::size_t>(36 + k)] = 0;
+             writeBaseLayout(f, 2, layout);
+             f.closeFiles();
+         },
+         {"Basis Korallenbank, Reihe 2, Spalte 2: Unbenutzt -> Labor (1 Tag)",
+          "Basis Korallenbank, Reihe 2, Spalte 3: Unbenutzt -> U-Boot-Box (fertig)",
+          "Basis Korallenbank, Reihe 2, Spalte 4: Unbenutzt -> U-Boot-Box (fertig)",
+          "Basis Korallenbank, Reihe 3, Spalte 3: Unbenutzt -> U-Boot-Box (fertig)",
+          "Basis Korallenbank, Reihe 3, Spalte 4: Unbenutzt -> U-Boot-Box (fertig)"}},
+        {"cleared cell",
+         [](SaveFolder& f) {
+             f.openSaveFile(kBaseFile);
+             BaseLayout layout = readBaseLayout(f, 1);
+             layout[0] = 255;
+             layout[36] = 255;
+             writeBaseLayout(f, 1, layout);
+             f.closeFiles();
+         },
+         {"Basis Atlantis, Reihe 1, Spalte 1: Luftschleuse (fertig) -> Unbenutzt"}},
+        {"construction",
+         [](SaveFolder& f) {
+             f.openSaveFile(kBaseFile);
+             writeBuildDay(f, 1, 3, 1);
+             f.closeFiles();
+         },
+         {"Basis Atlantis, Reihe 1, Spalte 3: Werkstatt (12 Tage) -> Werkstatt (1 Tag)"}},
+        {"soldier key 1",
+         [m](SaveFolder& f) { soldierEdit(f, 0, raisePrimaryStats(m)); },
+         {"Soldat Hans Berger, Zeiteinheiten: 50 -> 160",
+          "Soldat Hans Berger, Gesundheit: 35 -> 160", "Soldat Hans Berger, Ausdauer: 60 -> 160",
+          "Soldat Hans Berger, Wurfgenauigkeit: 55 -> 160",
+          "Soldat Hans Berger, Treffgenauigkeit: 45 -> 160",
+          "Soldat Hans Berger, Stärke: 28 -> 160", "Soldat Hans Berger, Reaktion: 38 -> 160"}},
+        {"soldier key 2",
+         [](SaveFolder& f) { soldierEdit(f, 0, bestCourage()); },
+         {"Soldat Hans Berger, Mut: 40 -> 0"}},
+        {"soldier key 3",
+         [](SaveFolder& f) { soldierEdit(f, 0, nextRank(soldierAt(f, 0))); },
+         {"Soldat Hans Berger, Rang: Fähnrich (1/6) -> Vollmatrose (2/6)"}},
+        {"soldier key 4",
+         [](SaveFolder& f) { soldierEdit(f, 0, nextArmour(soldierAt(f, 0))); },
+         {"Soldat Hans Berger, Rüstung: KEINE RÜSTUNG -> Aqua-Plastik-Panzer 1/3"}},
+        {"soldier key 5",
+         [](SaveFolder& f) { soldierEdit(f, 0, clearWoundRecovery()); },
+         {"Soldat Hans Berger, Wundheilungen: 3 -> 0"}},
+        {"soldier keys 6 and 7",
+         [m](SaveFolder& f) {
+             soldierEdit(f, 0, raiseMsSkill(m));
+             soldierEdit(f, 0, raiseMsStrength(m));
+         },
+         {"Soldat Hans Berger, M.S. Fähigkeiten: 20 -> 160",
+          "Soldat Hans Berger, M.S. Stärke: 30 -> 160"}},
+        {"soldier key W",
+         [](SaveFolder& f) { soldierEdit(f, 1, reviveEdit()); },
+         {"Soldat Emil Roth: tot -> lebt", "Soldat Emil Roth, Rang: Code 255 -> Fähnrich (1/6)"}},
+        {"soldier key Z on the dead",
+         [](SaveFolder& f) {
+             soldierEdit(f, 1, maximiseEdit(EditValues{99, 2}));
+         },
+         {"Soldat Emil Roth: tot -> lebt", "Soldat Emil Roth, Mut: 40 -> 0",
+          "Soldat Emil Roth, Rang: Code 255 -> Admiral (6/6)",
+          "Soldat Emil Roth, Rüstung: KEINE RÜSTUNG -> Ionenpanzer 2/3",
+          "Soldat Emil Roth, Zeiteinheiten: 50 -> 99", "Soldat Emil Roth, Gesundheit: 35 -> 99",
+          "Soldat Emil Roth, Ausdauer: 60 -> 99", "Soldat Emil Roth, Wurfgenauigkeit: 55 -> 99",
+          "Soldat Emil Roth, Treffgenauigkeit: 45 -> 99", "Soldat Emil Roth, Stärke: 28 -> 99",
+          "Soldat Emil Roth, Reaktion: 38 -> 99", "Soldat Emil Roth, M.S. Fähigkeiten: 20 -> 99",
+          "Soldat Emil Roth, M.S. Stärke: 30 -> 99"}},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game);
+        const SavegameReport before = reportOf(filesOf(game));
+        {
+            SaveFolder folder(game.path());
+            folder.changeFolder("GAME_1");
+            c.apply(folder);
+        }
+        std::vector<std::string> lines;
+        for (const Change& change : changesBetween(before, reportOf(filesOf(game)))) {
+            lines.push_back(change.line());
+        }
+        EXPECT_EQ(lines, c.lines) << c.edit;
+    }
+}
+
+TEST(Changes, ThousandsAreGroupedWithDots) {
+    struct Case {
+        std::int64_t number;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1.000"},
+                          Case{65535, "65.535"}, Case{500000000, "500.000.000"},
+                          Case{4294967295, "4.294.967.295"}, Case{-1234, "-1.234"}}) {
+        EXPECT_EQ(germanNumber(c.number), c.text) << c.number;
+    }
+}
+
+TEST(Show, ListsMoneyLayoutStoreAndSoldiers) {
+    GameFolder game;
+    writeSavegame(game);
+    const std::string text = showText("GAME_1", reportOf(filesOf(game)));
+    for (const char* line :
+         {"Spielstand GAME_1: Vor der Schlacht\nGeld: 1.000\n", "\nBasis Atlantis\n",
+          "    1    0/0    --/--    3/12   --/--   --/--   --/--\n",
+          "    0 Luftschleuse, 3 Werkstatt\n", "  Lager:\n    01 Ajax-Werfer: 5\n",
+          "\nBasis Korallenbank\n", "\nSoldat Hans Berger\n  Mut: 40\n",
+          "  Rang: Fähnrich (1/6)\n  Rüstung: KEINE RÜSTUNG\n", "\nSoldat Emil Roth (tot)\n",
+          "  M.S.-Training: nein\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+    }
+    // Only items the store holds are listed.
+    EXPECT_EQ(text.find("02 A.U.P."), std::string::npos);
+}
+
+TEST(Show, JsonEscapesNamesAndHoldsTheSameValues) {
+    GameFolder game;
+    writeSavegame(game);
+    GameFiles files = filesOf(game);
+    files[0].bytes = test::saveInfoBytes("Er sagte \"Hallo\"\\");
+    const std::string json = showJson("GAME_1", reportOf(files));
+    EXPECT_NE(json.find(R"("title":"Er sagte \"Hallo\"\\")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("money":1000)"), std::string::npos);
+    EXPECT_NE(json.find(R"({"item":1,"name":"Ajax-Werfer","quantity":5})"), std::string::npos);
+    EXPECT_NE(
+        json.find(R"j({"row":1,"column":3,"code":3,"days":12,"text":"Werkstatt (12 Tage)"})j"),
+        std::string::npos);
+    EXPECT_NE(json.find(R"("name":"Emil Roth","dead":true)"), std::string::npos);
+    EXPECT_EQ(jsonString(std::string("a\x01", 2)), "\"a\\u0001\"");
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,444 @@
+#include "savefolder/backup_store.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "savefolder/save_folder.hpp"
+#include "support/file_tree.hpp"
+#include "support/game_folder.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fileTree;
+using test::GameFolder;
+
+constexpr std::time_t kNoon = 1798106400;  // a fixed moment; names follow the local time
+
+test::BaseSpec base(std::string name, int item, int quantity) {
+    test::BaseSpec spec;
+    spec.name = std::move(name);
+    return spec.with(item, quantity);
+}
+
+// A savegame with every file but SOLDIER.DAT, which is missing.
+void writeSavegame(const GameFolder& game, int slot) {
+    game.write(slot, "SAVEINFO.DAT", test::saveInfoBytes("Vor der Schlacht"));
+    game.write(slot, "LIGLOB.DAT", test::moneyBytes(1000));
+    game.write(slot, "BASE.DAT", test::baseFileBytes({base("Atlantis", 1, 5)}));
+}
+
+struct Open {
+    std::string name;
+    UniqueFd game;
+    UniqueFd savegame;
+    Open(const GameFolder& folder, int slot)
+        : game(openGameFolder(folder.path())),
+          savegame(openSavegameFolder(game.get(), slot, name)) {}
+};
+
+// A game folder with one savegame written, and its backup store.
+struct Fixture {
+    GameFolder game;
+    Open open;
+    BackupStore store;
+    explicit Fixture(int slot) : open(game, slot), store(open.game.get()) {
+        writeSavegame(game, slot);
+    }
+    GameFiles files() const { return readGameFiles(open.savegame.get()); }
+};
+
+std::string refusal(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const BackupRefused& refused) {
+        return refused.what();
+    }
+    return "";
+}
+
+// What a refusal was about; nothing when the step went through.
+std::optional<BackupRefused::Why> whyRefused(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const BackupRefused& refused) {
+        return refused.why;
+    }
+    return std::nullopt;
+}
+
+TEST(BackupStore, ABackupHoldsEachFileAsItIsAndRecordsAMissingOne) {
+    GameFolder game;
+    writeSavegame(game, 3);
+    Open open(game, 3);
+    const GameFiles files = readGameFiles(open.savegame.get());
+    ASSERT_FALSE(files[3].present);
+    BackupStore store(open.game.get());
+    const BackupEntry made = store.makeBackup("GAME_3", files, kNoon);
+
+    const std::vector<BackupEntry> listed = store.listBackups("GAME_3");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].folder, made.folder);
+    EXPECT_EQ(listed[0].time, made.time);
+    EXPECT_TRUE(listed[0].complete);
+    EXPECT_EQ(store.readBackup("GAME_3", made), files);
+    const fs::path folder = game.path() / "VANTOR.BAK" / "GAME_3" / made.folder;
+    EXPECT_TRUE(fs::exists(folder / "VANTOR.TXT"));
+    EXPECT_TRUE(fs::exists(folder / "BASE.DAT"));
+    EXPECT_FALSE(fs::exists(folder / "SOLDIER.DAT"));
+    // Every name is a DOS name: at most eight characters and an extension of three.
+    for (const auto& [path, bytes] : fileTree(game.path() / "VANTOR.BAK")) {
+        for (const fs::path& part : fs::path(path)) {
+            const std::string name = part.string();
+            const auto dot = name.find('.');
+            EXPECT_LE(dot == std::string::npos ? name.size() : dot, 8u) << path;
+            EXPECT_LE(dot == std::string::npos ? 0 : name.size() - dot - 1, 3u) << path;
+        }
+    }
+}
+
+TEST(BackupStore, GameFilesInAnyCaseAreFoundAndKeepTheirNames) {
+    GameFolder game;
+    game.write(2, "liglob.dat", test::moneyBytes(7));
+    Open open(game, 2);
+    const GameFiles files = readGameFiles(open.savegame.get());
+    EXPECT_TRUE(files[1].present);
+    EXPECT_EQ(files[1].name, "liglob.dat");
+    EXPECT_EQ(files[1].bytes, test::moneyBytes(7));
+}
+
+TEST(BackupStore, GameFilesThatAreLinksOrOddAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameFolder&, const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"absolute link out",
+         [](const GameFolder& g, const fs::path& file) {
+             fs::create_symlink(g.path() / "outside", file);
+         }},
+        {"relative link out",
+         [](const GameFolder&, const fs::path& file) {
+             fs::create_symlink("../../outside", file);
+         }},
+        {"link to another savegame",
+         [](const GameFolder& g, const fs::path& file) {
+             fs::create_symlink(g.slotPath(2) / "BASE.DAT", file);
+         }},
+        {"hard link",
+         [](const GameFolder& g, const fs::path& file) {
+             fs::create_hard_link(g.path() / "outside", file);
+         }},
+        {"fifo", [](const GameFolder&,
+                    const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"folder", [](const GameFolder&, const fs::path& file) { fs::create_directory(file); }},
+    };
+    for (std::string_view fileName : kGameFileNames) {
+        for (const Case& c : cases) {
+            GameFolder game;
+            writeSavegame(game, 1);
+            writeSavegame(game, 2);
+            std::ofstream(game.path() / "outside") << "the player's own file";
+            fs::remove(game.slotPath(1) / fileName);
+            c.make(game, game.slotPath(1) / fileName);
+            Open open(game, 1);
+            EXPECT_NE(refusal([&] { (void)readGameFiles(open.savegame.get()); }), "")
+                << fileName << ", " << c.name;
+        }
+    }
+}
+
+TEST(BackupStore, TheTwentyFirstBackupRemovesTheOldestVantorMadeAndNothingElse) {
+    Fixture f(4);
+    const GameFolder& game = f.game;
+    BackupStore& store = f.store;
+    const GameFiles files = f.files();
+    std::vector<BackupEntry> made;
+    for (int i = 0; i < kKeptBackups; ++i)
+        made.push_back(store.makeBackup("GAME_4", files, kNoon + i));
+    // Things of the player's own beside and inside the backups, and a backup of another savegame.
+    const fs::path slotStore = game.path() / "VANTOR.BAK" / "GAME_4";
+    const std::string day = made[0].folder.substr(0, 8);
+    fs::create_directories(slotStore / day / "000000");
+    std::ofstream(slotStore / day / "000000" / "BASE.DAT") << "not made by Vantor";
+    std::ofstream(slotStore / "NOTES.TXT") << "my notes";
+    (void)store.makeBackup("GAME_5", files, kNoon);
+    const auto before = fileTree(game.path());
+
+    const BackupEntry newest = store.makeBackup("GAME_4", files, kNoon + 100);
+
+    const std::vector<BackupEntry> kept = store.listBackups("GAME_4");
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kKeptBackups));
+    EXPECT_EQ(kept.front().folder, made[1].folder);
+    EXPECT_EQ(kept.back().folder, newest.folder);
+    const auto after = fileTree(game.path());
+    const std::string oldest = "VANTOR.BAK/GAME_4/" + made[0].folder;
+    const std::string added = "VANTOR.BAK/GAME_4/" + newest.folder;
+    for (const auto& [path, bytes] : before) {
+        if (path.starts_with(oldest)) {
+            EXPECT_EQ(after.count(path), 0u) << path << " should be gone";
+        } else {
+            ASSERT_EQ(after.count(path), 1u) << path << " was removed";
+            EXPECT_EQ(after.at(path), bytes) << path;
+        }
+    }
+    for (const auto& [path, bytes] : after) {
+        EXPECT_TRUE(before.count(path) == 1 || path.starts_with(added)) << path << " appeared";
+    }
+    EXPECT_EQ(store.listBackups("GAME_5").size(), 1u);
+}
+
+TEST(BackupStore, APlayersFileInAnOldBackupKeepsItsFolder) {
+    Fixture f(4);
+    BackupStore& store = f.store;
+    const GameFiles files = f.files();
+    const BackupEntry oldest = store.makeBackup("GAME_4", files, kNoon);
+    const fs::path folder = f.game.path() / "VANTOR.BAK" / "GAME_4" / oldest.folder;
+    std::ofstream(folder / "MINE.TXT") << "keep";
+    for (int i = 1; i <= kKeptBackups; ++i) (void)store.makeBackup("GAME_4", files, kNoon + i);
+    EXPECT_EQ(store.listBackups("GAME_4").size(), static_cast<std::size_t>(kKeptBackups));
+    EXPECT_FALSE(fs::exists(folder / "VANTOR.TXT"));
+    EXPECT_FALSE(fs::exists(folder / "BASE.DAT"));
+    EXPECT_EQ(test::fileTree(folder).at("MINE.TXT"), "keep");
+}
+
+TEST(BackupStore, BackupsOfOneSecondAreNumberedAndSortInTheOrderMade) {
+    GameFolder game;
+    writeSavegame(game, 1);
+    Open open(game, 1);
+    GameFiles files = readGameFiles(open.savegame.get());
+    BackupStore store(open.game.get());
+    std::vector<BackupEntry> made;
+    for (int i = 0; i < 3; ++i) {
+        files[1].bytes = test::moneyBytes(static_cast<std::uint32_t>(i));
+        made.push_back(store.makeBackup("GAME_1", files, kNoon));
+    }
+    EXPECT_EQ(made[1].folder, made[0].folder + ".001");
+    EXPECT_EQ(made[2].time, made[0].time + ".002");
+    const std::vector<BackupEntry> listed = store.listBackups("GAME_1");
+    ASSERT_EQ(listed.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(listed[static_cast<std::size_t>(i)].folder,
+                  made[static_cast<std::size_t>(i)].folder);
+        EXPECT_EQ(store.readBackup("GAME_1", listed[static_cast<std::size_t>(i)])[1].bytes,
+                  test::moneyBytes(static_cast<std::uint32_t>(i)));
+    }
+}
+
+TEST(BackupStore, ABackupThatCannotBeMadeLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> block;
+    };
+    const std::vector<Case> cases = {
+        {"VANTOR.BAK is a file", [](const fs::path& g) { std::ofstream(g / "VANTOR.BAK") << "x"; }},
+        {"VANTOR.BAK is a link",
+         [](const fs::path& g) {
+             fs::create_directory(g / "elsewhere");
+             fs::create_directory_symlink(g / "elsewhere", g / "VANTOR.BAK");
+         }},
+        {"GAME_1 in it is a link",
+         [](const fs::path& g) {
+             fs::create_directories(g / "VANTOR.BAK");
+             fs::create_directory(g / "elsewhere");
+             fs::create_directory_symlink(g / "elsewhere", g / "VANTOR.BAK" / "GAME_1");
+         }},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game, 1);
+        c.block(game.path());
+        const auto before = fileTree(game.path());
+        Open open(game, 1);
+        BackupStore store(open.game.get());
+        const GameFiles files = readGameFiles(open.savegame.get());
+        EXPECT_NE(refusal([&] { (void)store.makeBackup("GAME_1", files, kNoon); }), "") << c.name;
+        EXPECT_EQ(fileTree(game.path()), before) << c.name;
+    }
+}
+
+TEST(BackupStore, FindBackupTakesTheTimeInAnyFormOrTheNewest) {
+    const std::vector<BackupEntry> backups = {
+        {"20261224/101500", "2026-12-24 10:15:00", true},
+        {"20261224/101500.001", "2026-12-24 10:15:00.001", true},
+        {"20261225/080000", "2026-12-25 08:00:00", true},
+    };
+    struct Case {
+        const char* time;
+        const char* expected;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"", "20261225/080000"},
+        {"2026-12-24 10:15:00", "20261224/101500"},
+        {"20261224/101500.001", "20261224/101500.001"},
+        {"2026-12-24 10:15:00.001", "20261224/101500.001"},
+        {"20261225", "20261225/080000"},
+        {"2026-12-24", ""},  // two backups of that day
+        {"2027", ""},
+        {"heute", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<BackupEntry> found = findBackup(backups, c.time);
+        EXPECT_EQ(found ? found->folder : "", c.expected) << "time " << c.time;
+    }
+    EXPECT_FALSE(findBackup({}, ""));
+}
+
+GameFiles stateOf(const GameFolder& game, int slot) {
+    Open open(game, slot);
+    return readGameFiles(open.savegame.get());
+}
+
+TEST(BackupStore, RestoreGivesBackTheExactBytesAndRemovesAFileThatWasMissing) {
+    GameFolder game;
+    writeSavegame(game, 6);
+    const GameFiles original = stateOf(game, 6);
+    Open open(game, 6);
+    BackupStore store(open.game.get());
+    const BackupEntry backup = store.makeBackup("GAME_6", original, kNoon);
+
+    game.write(6, "LIGLOB.DAT", test::moneyBytes(500000000));
+    game.write(6, "BASE.DAT", test::baseFileBytes({base("Atlantis", 1, 9)}));
+    game.write(6, "SOLDIER.DAT", test::soldierFileBytes({test::SoldierSpec{}}));
+    const GameFiles edited = stateOf(game, 6);
+
+    const BackupEntry before = store.restore(open.savegame.get(), "GAME_6", backup, kNoon + 60);
+    EXPECT_EQ(stateOf(game, 6), original);
+    EXPECT_FALSE(game.exists(6, "SOLDIER.DAT"));
+    EXPECT_FALSE(fs::exists(game.slotPath(6) / "VANTOR.TMP"));
+    EXPECT_EQ(store.readBackup("GAME_6", before), edited);
+
+    // The restore of the restore brings the edited state back, SOLDIER.DAT included.
+    (void)store.restore(open.savegame.get(), "GAME_6", before, kNoon + 120);
+    EXPECT_EQ(stateOf(game, 6), edited);
+    EXPECT_EQ(store.listBackups("GAME_6").size(), 3u);
+}
+
+TEST(BackupStore, ANameInTheManifestNeverLeadsOutOfTheSavegame) {
+    Fixture f(1);
+    const BackupEntry backup = f.store.makeBackup("GAME_1", f.files(), kNoon);
+    const fs::path manifest =
+        f.game.path() / "VANTOR.BAK" / "GAME_1" / backup.folder / "VANTOR.TXT";
+    std::string text = test::fileTree(manifest.parent_path()).at("VANTOR.TXT");
+    const auto line = text.find("file LIGLOB.DAT");
+    const auto end = text.find('\n', line);
+    text.replace(text.rfind(' ', end) + 1, end - text.rfind(' ', end) - 1, "../OUT.DAT");
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+    fs::remove(f.game.slotPath(1) / "LIGLOB.DAT");
+
+    (void)f.store.restore(f.open.savegame.get(), "GAME_1", backup, kNoon + 1);
+    EXPECT_EQ(f.game.read(1, "LIGLOB.DAT"), test::moneyBytes(1000));
+    EXPECT_FALSE(fs::exists(f.game.path() / "OUT.DAT"));
+}
+
+TEST(BackupStore, RestoreRefusesAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameFolder&, const BackupEntry&, std::vector<UniqueFd>&)> spoil;
+        BackupRefused::Why why;
+    };
+    using Why = BackupRefused::Why;
+    const std::vector<Case> cases = {
+        {"a game file is a link",
+         [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>&) {
+             fs::remove(g.slotPath(1) / "BASE.DAT");
+             fs::create_symlink(g.path() / "outside", g.slotPath(1) / "BASE.DAT");
+         },
+         Why::link},
+        {"a game file has a second name",
+         [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>&) {
+             fs::create_hard_link(g.slotPath(1) / "LIGLOB.DAT", g.path() / "copy.dat");
+         },
+         Why::hardLinked},
+        {"a running copy holds a lock",
+         [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>& held) {
+             UniqueFd fd(::open((g.slotPath(1) / "BASE.DAT").c_str(), O_RDWR));
+             struct flock lock {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
+             held.push_back(std::move(fd));
+         },
+         Why::inUse},
+        {"the backup's manifest says incomplete",
+         [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
+             const fs::path manifest = g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "VANTOR.TXT";
+             std::string text = test::fileTree(manifest.parent_path()).at("VANTOR.TXT");
+             text.replace(text.find("state complete"), 14, "state incomplete");
+             std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+         },
+         Why::incomplete},
+        {"a file of the backup is gone",
+         [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
+             fs::remove(g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "BASE.DAT");
+         },
+         Why::incomplete},
+        {"a file of the backup was changed",
+         [](const GameFolder& g, const BackupEntry& b, std::vector<UniqueFd>&) {
+             std::ofstream(g.path() / "VANTOR.BAK" / "GAME_1" / b.folder / "LIGLOB.DAT",
+                           std::ios::binary | std::ios::trunc)
+                 << test::moneyBytes(1);
+         },
+         Why::incomplete},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game, 1);
+        std::ofstream(game.path() / "outside") << "the player's own file";
+        Open open(game, 1);
+        BackupStore store(open.game.get());
+        const BackupEntry backup =
+            store.makeBackup("GAME_1", readGameFiles(open.savegame.get()), kNoon);
+        game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
+        std::vector<UniqueFd> held;
+        c.spoil(game, backup, held);
+        const auto before = fileTree(game.path());
+        const auto why = whyRefused(
+            [&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(fileTree(game.path()), before) << c.name;
+    }
+}
+
+// The editor's own lock: a SaveFolder with a game file open (as a running copy of the program
+// has it) keeps a restore from writing anything, for each of the files it opens.
+TEST(BackupStore, RestoreRefusesWhileTheEditorHasAGameFileOpen) {
+    for (const char* name : {"LIGLOB.DAT", "BASE.DAT", "SOLDIER.DAT"}) {
+        GameFolder game;
+        writeSavegame(game, 1);
+        game.write(1, "BASE.DAT", std::string(100, '\1'));
+        game.write(1, "SOLDIER.DAT", std::string(70, '\2'));
+        Open open(game, 1);
+        BackupStore store(open.game.get());
+        const BackupEntry backup =
+            store.makeBackup("GAME_1", readGameFiles(open.savegame.get()), kNoon);
+        game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
+        SaveFolder running(game.path());
+        running.changeFolder("GAME_1");
+        running.openSaveFile(name);
+        const auto before = fileTree(game.path());
+        const auto why = whyRefused(
+            [&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
+        EXPECT_EQ(why, BackupRefused::Why::inUse) << name;
+        EXPECT_EQ(fileTree(game.path()), before) << name;
+        running.closeFiles();
+        // Once the editor has closed the file, the same restore goes through.
+        EXPECT_EQ(whyRefused([&] {
+                      (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 6);
+                  }),
+                  std::nullopt)
+            << name;
+        EXPECT_EQ(game.read(1, "LIGLOB.DAT"), test::moneyBytes(1000)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace vantor
