@@ -266,10 +266,11 @@ void FrameWriter::resetLook(std::string& out, Pen& pen) const {
     pen.look = Look{};
 }
 
-void FrameWriter::putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const {
+// False where the cell is left as the terminal shows it.
+bool FrameWriter::putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const {
     const bool corner = row == kRows && column == kColumns;
     if (corner && lastCellUnsafe_ && (codes_.rmam.empty() || codes_.smam.empty())) {
-        return;  // left as it is rather than scroll the whole screen
+        return false;  // left as it is rather than scroll the whole screen
     }
     moveTo(out, pen, row, column);
     setLook(out, pen, lookOf(cell));
@@ -281,6 +282,7 @@ void FrameWriter::putCell(std::string& out, Pen& pen, int row, int column, const
     // After the last column terminals differ in where the cursor is.
     pen.column = column < kColumns ? column + 1 : 0;
     if (pen.column == 0) pen.row = 0;
+    return true;
 }
 
 // Erased cells are blanks on the present background where the terminal erases with it, or in
@@ -411,9 +413,13 @@ std::string FrameWriter::clearScreen() {
     return out;
 }
 
-// The codes of one way to turn what the terminal shows into `screen`: cell by cell.
-std::string FrameWriter::changes(const Screen& screen) {
+// The codes of one way to turn what the terminal shows into `screen`: cell by cell. `corner`
+// becomes what the bottom right cell shows afterwards: the screen's cell, or where that cell
+// cannot be written, what the terminal showed there before (a blank, as after clearScreen(),
+// where that is not known).
+std::string FrameWriter::changes(const Screen& screen, Cell& corner) {
     std::string out;
+    corner = screen.at(kRows, kColumns);
     for (int row = 1; row <= kRows; ++row) {
         int column = 1;
         while (column <= kColumns) {
@@ -423,7 +429,9 @@ std::string FrameWriter::changes(const Screen& screen) {
                 continue;
             }
             if (eraseBlanks(out, screen, row, column)) continue;
-            putCell(out, pen_, row, column, cell);
+            if (!putCell(out, pen_, row, column, cell)) {
+                corner = frontValid_ ? front_.at(row, column) : Cell{};
+            }
             ++column;
         }
     }
@@ -436,17 +444,25 @@ std::string FrameWriter::frame(const Screen& screen) {
     // Rows that moved are moved by the terminal where that makes the frame shorter.
     const Pen penBefore = pen_;
     const Screen frontBefore = front_;
-    std::string out = changes(screen);
+    Cell corner;
+    std::string out = changes(screen, corner);
     if (frontValid_) {
         const Pen penAfter = pen_;  // the cursor in its place, attributes off, either way
         pen_ = penBefore;
         front_ = frontBefore;
         std::string scrolled;
-        if (scrollRows(scrolled, screen)) scrolled += changes(screen);
-        if (!scrolled.empty() && scrolled.size() < out.size()) out.swap(scrolled);
+        Cell scrolledCorner;
+        if (scrollRows(scrolled, screen)) scrolled += changes(screen, scrolledCorner);
+        if (!scrolled.empty() && scrolled.size() < out.size()) {
+            out.swap(scrolled);
+            corner = scrolledCorner;
+        }
         pen_ = penAfter;
     }
     front_ = screen;
+    // A bottom right cell left alone still shows what it showed: rows moved later take that
+    // along, and the writer must know it to put the right cell where it lands.
+    front_.at(kRows, kColumns) = corner;
     frontValid_ = true;
     return out;
 }

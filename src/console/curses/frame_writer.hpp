@@ -103,12 +103,12 @@ class FrameWriter {
     std::string moveCode(const Pen& pen, int row, int column) const;
     void moveTo(std::string& out, Pen& pen, int row, int column) const;
     void setLook(std::string& out, Pen& pen, const Look& look) const;
-    void putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const;
+    bool putCell(std::string& out, Pen& pen, int row, int column, const Cell& cell) const;
     void resetLook(std::string& out, Pen& pen) const;
     bool erasesToLook(const Look& look) const;
     bool eraseBlanks(std::string& out, const Screen& screen, int row, int& column);
     bool scrollRows(std::string& out, const Screen& screen);
-    std::string changes(const Screen& screen);
+    std::string changes(const Screen& screen, Cell& corner);
 
     TerminalCodes codes_;
     std::array<std::string, 256> glyphs_{};  // each byte's glyph in UTF-8

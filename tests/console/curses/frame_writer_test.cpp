@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <random>
@@ -296,6 +297,65 @@ Screen everyGlyph() {
     return s;
 }
 
+// Screens one after the other, each a few random changes of the one before (text, colours,
+// blank runs, rows moved), from the menu on. Every number is drawn in a statement of its own, so
+// that every compiler makes the same screens.
+class RandomScreens {
+  public:
+    const Screen& next() {
+        for (int change = number(1, 3); change > 0; --change) {
+            const int foreground = number(0, 15);
+            const int background = number(0, 7);
+            const Colours colours{static_cast<std::uint8_t>(foreground),
+                                  static_cast<std::uint8_t>(background)};
+            switch (number(0, 3)) {
+                case 0: {
+                    const int row = number(1, 25);
+                    const int column = number(1, 80);
+                    put(screen_, row, column, "Zeile ÄÖÜ ░▒▓", colours);
+                    break;
+                }
+                case 1: {
+                    const int row = number(1, 25);
+                    const int left = number(1, 80);
+                    const int length = number(0, 40);
+                    fill(screen_, row, left, row, std::min(80, left + length), Cell{' ', colours});
+                    break;
+                }
+                case 2: {
+                    const int first = number(1, 20);
+                    const int last = number(first + 1, 25);
+                    const int by = number(-3, 3);
+                    screen_ = moved(screen_, first, last, by);
+                    break;
+                }
+                default: {
+                    const int glyph = number(0, 255);
+                    const int row = number(1, 25);
+                    const int column = number(1, 80);
+                    screen_.at(row, column) = Cell{static_cast<std::uint8_t>(glyph), colours};
+                }
+            }
+        }
+        const int row = number(1, 25);
+        const int column = number(1, 80);
+        return cursorAt(screen_, row, column);
+    }
+
+  private:
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    std::mt19937 random_{12};
+    Screen screen_ = menu();
+};
+
+// Screen `n` (from 0) of the random ones.
+Screen randomScreen(int n) {
+    RandomScreens screens;
+    for (int i = 0; i < n; ++i) screens.next();
+    return screens.next();
+}
+
 struct Case {
     std::string name;
     Screen before, after;
@@ -439,6 +499,10 @@ std::vector<Case> cases() {
                           }
                       }),
                  {}});
+    c.push_back({"the bottom right cell left alone, then moved up (random screens 195, 196)",
+                 randomScreen(195),
+                 randomScreen(196),
+                 {}});
     return c;
 }
 
@@ -503,36 +567,9 @@ TEST_F(FrameWriterTest, AThousandFramesInARow) {
         EmulatedTerminal vt(kRows, kColumns);
         vt.feed(writer.clearScreen());
         TerminalCell corner{};
-        std::mt19937 random(12);
-        const auto number = [&](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
-        Screen screen = menu();
+        RandomScreens screens;
         for (int n = 0; n < 1000; ++n) {
-            for (int change = number(1, 3); change > 0; --change) {
-                const Colours colours{static_cast<std::uint8_t>(number(0, 15)),
-                                      static_cast<std::uint8_t>(number(0, 7))};
-                switch (number(0, 3)) {
-                    case 0:
-                        put(screen, number(1, 25), number(1, 80), "Zeile ÄÖÜ ░▒▓", colours);
-                        break;
-                    case 1: {
-                        const int row = number(1, 25), left = number(1, 80);
-                        fill(screen, row, left, row, std::min(80, left + number(0, 40)),
-                             Cell{' ', colours});
-                        break;
-                    }
-                    case 2: {
-                        const int first = number(1, 20), last = number(first + 1, 25);
-                        screen = moved(screen, first, last, number(-3, 3));
-                        break;
-                    }
-                    default:
-                        screen.at(number(1, 25), number(1, 80)) =
-                            Cell{static_cast<std::uint8_t>(number(0, 255)), colours};
-                }
-            }
-            cursorAt(screen, number(1, 25), number(1, 80));
+            const Screen& screen = screens.next();
             const std::string what = kind.name + ", frame " + std::to_string(n);
             corner = vt.at(kRows, kColumns);
             feedFrame(vt, writer.frame(screen), codes, what);
