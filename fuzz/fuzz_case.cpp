@@ -46,7 +46,7 @@ FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
         shape.under = static_cast<FileShape::Under>((kind >> 3) % 7);
         shape.amount = in.word();
     }
-    const int patches = in.byte() % (kMaxPatches + 1);
+    const int patches = static_cast<int>(in.byte() % (kMaxPatches + 1));
     for (int i = 0; i < patches; ++i) {
         Patch p;
         p.file = static_cast<FileId>(in.byte() % 4);

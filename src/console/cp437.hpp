@@ -62,10 +62,10 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i++]);
     int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
     if (extra < 0) return U'\uFFFD';
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    char32_t c = extra == 0 ? char32_t{lead} : char32_t{lead} & (0x3Fu >> extra);
     for (; extra > 0; --extra) {
         if (i >= text.size()) return U'\uFFFD';
-        c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+        c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
     }
     return c;
 }

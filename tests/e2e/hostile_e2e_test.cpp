@@ -86,7 +86,7 @@ std::size_t firstC1OrStrayByte(const std::string& output) {
                                    : (b >> 3) == 30 ? 4
                                                     : 0;
         if (length == 0 || i + length > output.size()) return i;
-        char32_t code = length == 1 ? b : b & (0x7F >> length);
+        char32_t code = length == 1 ? char32_t{b} : char32_t{b} & (0x7Fu >> length);
         for (std::size_t k = 1; k < length; ++k) {
             const auto c = static_cast<unsigned char>(output[i + k]);
             if ((c >> 6) != 2) return i;
