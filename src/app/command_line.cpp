@@ -12,9 +12,11 @@ namespace vantor {
 namespace {
 
 // The options, long and short. Options without a short form take values from 256 up.
+constexpr int kLangKey = 256;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"lang", required_argument, nullptr, kLangKey},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
@@ -57,7 +59,27 @@ std::string unknownLongOption(std::string_view given) {
 }
 
 CommandLine refused(std::string complaint) {
-    return CommandLine{CommandLine::Action::refuse, std::move(complaint)};
+    CommandLine line;
+    line.action = CommandLine::Action::refuse;
+    line.complaint = std::move(complaint);
+    return line;
+}
+
+// The languages --lang takes, by the names it takes them.
+struct LanguageName {
+    std::string_view name;
+    Language language;
+};
+constexpr LanguageName kLanguageNames[] = {{"de", Language::german}, {"en", Language::english}};
+
+// A value that names no language, said as GNU programs say it, with the values it takes.
+std::string invalidLanguage(std::string_view given) {
+    std::string complaint =
+        joined({"invalid argument ", quoted(given), " for '--lang'\n", "Valid arguments are:"});
+    for (const LanguageName& entry : kLanguageNames) {
+        complaint += joined({"\n  - ", quoted(entry.name)});
+    }
+    return complaint;
 }
 
 }  // namespace
@@ -76,9 +98,21 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         const char shortName[] = {static_cast<char>(optopt), '\0'};
         switch (key) {
             case 'h':
-                return CommandLine{CommandLine::Action::showHelp, {}};
+                line.action = CommandLine::Action::showHelp;
+                return line;
             case 'V':
-                return CommandLine{CommandLine::Action::showVersion, {}};
+                line.action = CommandLine::Action::showVersion;
+                return line;
+            case kLangKey: {
+                const std::string_view given = optarg;
+                const LanguageName* found = nullptr;
+                for (const LanguageName& entry : kLanguageNames) {
+                    if (entry.name == given) found = &entry;
+                }
+                if (found == nullptr) return refused(invalidLanguage(given));
+                line.language = found->language;
+                break;
+            }
             default: {  // ':' or '?': a fault
                 if (optopt == 0) return refused(unknownLongOption(current));
                 const option* entry = optionWithKey(optopt);
@@ -100,23 +134,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     return line;
 }
 
-std::string helpText() {
-    return "Usage: vantor [OPTION]...\n"
-           "Edit the savegames of X-COM Terror from the Deep: money, construction times,\n"
-           "base stores, base layouts and soldiers.\n"
-           "\n"
-           "Start it without arguments in the game's folder, the one that holds the\n"
-           "savegame folders GAME_1 to GAME_10, in a terminal of at least 80x25 characters.\n"
-           "The money, the construction times and the soldiers are written into the\n"
-           "savegame's files at once; the store and base editors write only when you save\n"
-           "(S) or copy a base layout (B).\n"
-           "\n"
-           "  -h, --help     display this help and exit\n"
-           "  -V, --version  output version information and exit\n"
-           "\n"
-           "Exit status: 0 when ended from its menus, 1 after an error, 2 for a wrong\n"
-           "command line.\n"
-           "Full documentation: man vantor\n";
+std::string helpText(const Texts& texts) {
+    return std::string(texts.commandLine.help.text);
 }
 
 std::string versionText(std::string_view version) {

@@ -15,9 +15,10 @@ namespace {
 
 class SoldierEditor {
   public:
-    SoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
-                  bool& autoPassActive)
+    SoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                  const EditorSettings& settings, bool& autoPassActive)
         : console_(console),
+          ui_(ui),
           folder_(folder),
           values_(editValues(settings)),
           autoPassActive_(autoPassActive) {}
@@ -78,7 +79,9 @@ class SoldierEditor {
     // name is read again and the screen drawn from it.
     void changedByOther() {
         console_.setColours(4, 1);
-        console_.printLineAt(21, 5, changedByOtherMessage(kSoldierFile));
+        console_.printLineAt(
+            21, 5,
+            std::string(kSoldierFile) + std::string(ui_.texts.otherProgram.changedFile.text));
         console_.setColours(7, 0);
         console_.awaitSpace();
         if (!folder_.stillUnderItsName()) folder_.reopenSaveFile();
@@ -98,19 +101,20 @@ class SoldierEditor {
         }
         if (!found.soldier) return false;
         shown_ = *found.soldier;
-        drawSoldierScreen(console_, shown_);
+        drawSoldierScreen(console_, ui_, shown_);
         return true;
     }
 
     // Without any soldier there is nothing to page through: the editor says so once, waits for
     // SPACE and goes back to the main menu instead of looping at the front of the file.
     void leaveWithoutSoldier() {
-        drawNoSoldierScreen(console_);
+        drawNoSoldierScreen(console_, ui_.texts);
         console_.awaitSpace();
         folder_.closeFiles();
     }
 
     TextConsole& console_;
+    const Interface& ui_;
     SaveFolder& folder_;
     const EditValues values_;
     bool& autoPassActive_;
@@ -121,9 +125,9 @@ class SoldierEditor {
 
 }  // namespace
 
-void runSoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
-                      bool& autoPassActive) {
-    SoldierEditor(console, folder, settings, autoPassActive).run();
+void runSoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                      const EditorSettings& settings, bool& autoPassActive) {
+    SoldierEditor(console, ui, folder, settings, autoPassActive).run();
 }
 
 }  // namespace vantor

@@ -13,11 +13,6 @@ namespace vantor {
 
 namespace {
 
-constexpr BaseListTexts kBaseList{
-    .title = " ********* X-COM Terror from the Deep   Lager Editor **********",
-    .question = " Von welcher Basis soll das Lager editiert werden ",
-};
-
 constexpr int kPageStep = 12;
 constexpr std::int64_t kMostByRight = 2000;  // Right never goes above this
 constexpr std::int64_t kQuickStep = 100;     // digit d sets 100 x d
@@ -43,16 +38,18 @@ enum class StoreExit { leave, anotherBase };
 // One base's store on the screen, from its choice until ESC or "A".
 class StoreSession {
   public:
-    StoreSession(TextConsole& console, SaveFolder& folder, const UsedBases& bases, int record)
+    StoreSession(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                 const UsedBases& bases, int record)
         : console_(console),
+          ui_(ui),
           folder_(folder),
           bases_(bases),
           record_(record),
           shown_(readStoreBlock(folder, record)),
-          store_(shown_) {}
+          store_(shown_, ui.names) {}
 
     StoreExit run(std::string_view baseName) {
-        drawStoreScreen(console_, baseName);
+        drawStoreScreen(console_, ui_.texts, baseName);
         selected_ = drawItemList(console_, store_, kFirstItem);
         // Keys are tested in the order of the editor's key table; other keys are ignored. The
         // loop does nothing else while it waits, so it blocks in waitKey instead of polling.
@@ -99,7 +96,7 @@ class StoreSession {
         folder_.makeDurable();
         shown_ = store_.block();
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)");
+        console_.printLineAt(23, 8, ui_.texts.store.saved.text);
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         selected_ = drawItemList(console_, store_, selected_);
@@ -110,16 +107,18 @@ class StoreSession {
     // store is read again from the file.
     void changedByOther() {
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, changedByOtherMessage(kBaseFile));
+        console_.printLineAt(
+            23, 8, std::string(kBaseFile) + std::string(ui_.texts.otherProgram.changedFile.text));
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         reopenChangedBaseFile(folder_, bases_);
         shown_ = readStoreBlock(folder_, record_);
-        store_ = StoreContents(shown_);
+        store_ = StoreContents(shown_, ui_.names);
         selected_ = drawItemList(console_, store_, selected_);
     }
 
     TextConsole& console_;
+    const Interface& ui_;
     SaveFolder& folder_;
     const UsedBases& bases_;
     int record_;
@@ -130,15 +129,17 @@ class StoreSession {
 
 }  // namespace
 
-void runStoreEditor(TextConsole& console, SaveFolder& folder) {
+void runStoreEditor(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+    const BaseListTexts baseList{ui.texts.store.title.text, ui.texts.store.basePrompt.text,
+                                 ui.texts.baseList.noBase.text};
     folder.openSaveFile(kBaseFile);
     // The bases are scanned once; "A" goes back to this list without a new scan.
     const UsedBases bases = scanUsedBases(folder);
     for (;;) {
-        const std::optional<int> base = chooseBase(console, bases, kBaseList);
+        const std::optional<int> base = chooseBase(console, bases, baseList);
         if (!base) break;
         // The store is read afresh on every choice: changes not saved are dropped.
-        StoreSession session(console, folder, bases, bases.recordOf(*base));
+        StoreSession session(console, ui, folder, bases, bases.recordOf(*base));
         if (session.run(bases.nameOf(*base)) == StoreExit::leave) break;
     }
     folder.closeFiles();

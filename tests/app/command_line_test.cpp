@@ -97,7 +97,7 @@ TEST(CommandLine, TheRefusalPointsToHelp) {
 }
 
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
-    const std::string help = helpText();
+    const std::string help = helpText(textsOf(Language::german));
     EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
     std::istringstream lines(help);
     int number = 0;
@@ -113,7 +113,7 @@ TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
 }
 
 TEST(CommandLine, HelpSaysWhenEachEditWritesTheFiles) {
-    const std::string help = helpText();
+    const std::string help = helpText(textsOf(Language::german));
     // Money, construction and soldiers are written at once; the store and the base editors
     // only on saving (and the base editor on copying a layout).
     EXPECT_NE(help.find("at once"), std::string::npos) << help;

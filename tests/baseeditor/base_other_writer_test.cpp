@@ -10,6 +10,7 @@
 #include "console/cp437.hpp"
 #include "records/base_record.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -41,7 +42,8 @@ struct BaseOtherWriter : ::testing::Test {
     std::string file() const { return h.game.read(1, "BASE.DAT"); }
     fs::path path() const { return h.game.slotPath(1) / "BASE.DAT"; }
     bool run() {
-        return h.run(1, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, f); });
+        return h.run(1,
+                     [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, test::germanUi(), f); });
     }
     // Another program sets cell `cell` of record `record` to `code`, in place.
     void otherSets(int record, int cell, std::uint8_t code) {
@@ -135,7 +137,7 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
         SaveFolder folder(run.game.path());
         folder.changeFolder("GAME_1");
         // The keys run out while the confirmation waits for SPACE, the file still open.
-        EXPECT_THROW(runBaseEditor(run.console, folder), ScriptEnded);
+        EXPECT_THROW(runBaseEditor(run.console, test::germanUi(), folder), ScriptEnded);
         EXPECT_TRUE(run.row(23).find("SPACE)") != std::string::npos ||
                     run.row(22).find("SPACE)") != std::string::npos);
         EXPECT_EQ(folder.durableCount(), 1);

@@ -10,6 +10,7 @@
 
 #include "console/cp437.hpp"
 #include "soldiers/soldier_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -142,8 +143,9 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
         s.type(c.keys);
         SaveFolder folder(s.h.game.path());
         folder.changeFolder("GAME_1");
-        EXPECT_THROW(runSoldierEditor(s.h.console, folder, s.settings, s.autoPassActive),
-                     ScriptEnded);
+        EXPECT_THROW(
+            runSoldierEditor(s.h.console, test::germanUi(), folder, s.settings, s.autoPassActive),
+            ScriptEnded);
         EXPECT_EQ(folder.durableCount(), c.flushes);
     }
 }

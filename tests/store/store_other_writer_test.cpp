@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "store/store_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
     SaveFolder folder(h.game.path());
     folder.changeFolder("GAME_1");
     // The keys run out while the message waits for SPACE: the editor never closed the file.
-    EXPECT_THROW(runStoreEditor(h.console, folder), ScriptEnded);
+    EXPECT_THROW(runStoreEditor(h.console, test::germanUi(), folder), ScriptEnded);
     EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
     EXPECT_EQ(folder.durableCount(), 1);
 }
