@@ -88,8 +88,9 @@ std::string encodeFuzzCase(const FuzzCase& c) {
         throw std::invalid_argument("fuzz case beyond the encoding's limits");
     }
     std::string out;
-    out.push_back(
-        static_cast<char>((c.slot - 1) | (c.language == Language::english ? kEnglishBit : 0)));
+    // In English the first byte is 130 up to 139, which leaves the same slot mod 10.
+    const int first = c.language == Language::english ? kEnglishFirstByte + c.slot - 1 : c.slot - 1;
+    out.push_back(static_cast<char>(first));
     for (const FileShape& shape : c.files) {
         out.push_back(static_cast<char>(static_cast<int>(shape.kind) |
                                         (shape.lowerCaseName ? 4 : 0) |

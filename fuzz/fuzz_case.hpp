@@ -96,6 +96,7 @@ inline constexpr std::uint8_t kOtherWrite = 0x88;
 }  // namespace key_bytes
 
 inline constexpr std::uint8_t kEnglishBit = 0x80;  // in the first byte
+inline constexpr int kEnglishFirstByte = 130;      // the first byte of slot 1 in English
 inline constexpr std::size_t kMaxPatches = 64;
 inline constexpr std::size_t kMaxKeys = 512;
 
