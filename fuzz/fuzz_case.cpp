@@ -38,7 +38,9 @@ void putWord(std::string& out, std::uint16_t value) {
 FuzzCase decodeFuzzCase(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     FuzzCase c;
-    c.slot = in.byte() % 10 + 1;
+    const std::uint8_t first = in.byte();
+    c.slot = first % 10 + 1;
+    c.language = (first & kEnglishBit) != 0 ? Language::english : Language::german;
     for (FileShape& shape : c.files) {
         const std::uint8_t kind = in.byte();
         shape.kind = static_cast<FileShape::Kind>(kind % 4);
@@ -86,7 +88,9 @@ std::string encodeFuzzCase(const FuzzCase& c) {
         throw std::invalid_argument("fuzz case beyond the encoding's limits");
     }
     std::string out;
-    out.push_back(static_cast<char>(c.slot - 1));
+    // In English the first byte is 130 up to 139, which leaves the same slot mod 10.
+    const int first = c.language == Language::english ? kEnglishFirstByte + c.slot - 1 : c.slot - 1;
+    out.push_back(static_cast<char>(first));
     for (const FileShape& shape : c.files) {
         out.push_back(static_cast<char>(static_cast<int>(shape.kind) |
                                         (shape.lowerCaseName ? 4 : 0) |

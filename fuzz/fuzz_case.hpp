@@ -4,7 +4,8 @@
 // so the seed corpus is written from cases and the fuzzer mutates plain bytes.
 //
 // The bytes, in order (bytes past the end read as 0):
-//   1 byte     the savegame whose files are shaped: value mod 10, plus 1
+//   1 byte     the savegame whose files are shaped: value mod 10, plus 1; bit 7 set runs the
+//              program in English (--lang=en), clear in German
 //   4 x 3      the shape of SAVEINFO.DAT, LIGLOB.DAT, BASE.DAT, SOLDIER.DAT: kind mod 4 in
 //              bits 0-1, the lower-case name in bit 2, what stands under the name (Under,
 //              bits 3-7 mod 7), then a 16-bit little-endian amount
@@ -18,6 +19,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "tables/language.hpp"
 
 namespace vantor::fuzz {
 
@@ -92,11 +95,14 @@ inline constexpr std::uint8_t kCharacter = 0x87;
 inline constexpr std::uint8_t kOtherWrite = 0x88;
 }  // namespace key_bytes
 
+inline constexpr std::uint8_t kEnglishBit = 0x80;  // in the first byte
+inline constexpr int kEnglishFirstByte = 130;      // the first byte of slot 1 in English
 inline constexpr std::size_t kMaxPatches = 64;
 inline constexpr std::size_t kMaxKeys = 512;
 
 struct FuzzCase {
     int slot = 1;  // 1..10
+    Language language = Language::german;
     std::array<FileShape, 4> files{};
     std::vector<Patch> patches;           // at most kMaxPatches
     std::vector<std::string> keys;        // key texts as the console delivers them; "" an idle poll

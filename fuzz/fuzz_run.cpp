@@ -19,6 +19,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/game_folder.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor::fuzz {
 
@@ -277,7 +278,9 @@ RunResult runFuzzCase(const FuzzCase& c) {
         FuzzTerminal terminal(script, folder, result.entered);
         TextConsole console(terminal);
         try {
-            const GuardedRun run = runGuarded(console, [&] { runProgram(console, folder); });
+            const Interface& ui = interfaceOf(c.language);
+            const GuardedRun run =
+                runGuarded(console, ui.texts, [&] { runProgram(console, ui, folder); });
             if (run.error) {
                 result.end = RunResult::End::fatalError;
                 result.fatalCode = run.error->code;

@@ -50,6 +50,11 @@ class Journey {
         }
         return *this;
     }
+    // The program runs in English, as with --lang=en.
+    Journey& english() {
+        c_.language = Language::english;
+        return *this;
+    }
     const FuzzCase& fuzzCase() const { return c_; }
 
   private:
@@ -65,6 +70,33 @@ constexpr std::string_view kHostile(
     "\x1B[2J\x07\x9B"
     "31m\r\n\0\x7F",
     13);
+
+// Through the base editor of savegame 4: a facility added and saved, clear all refused, a copy
+// into base 3 and into all, then clear all and ESC, which the missing airlock refuses. The save
+// is answered `saveYes`, the clear `clearYes`.
+Journey baseEditorJourney(Journey journey, std::string_view saveYes, std::string_view clearYes) {
+    return journey.enter("4")
+        .type("8")
+        .enter("2")
+        .type("A")
+        .enter("4")
+        .arrow(keys::kRight, 2)
+        .type("\r")
+        .esc()
+        .type("S")
+        .type(saveYes)
+        .space()
+        .type("LN")
+        .type("B3")
+        .space()
+        .type("BA")
+        .space()
+        .type("L")
+        .type(clearYes)
+        .esc()
+        .space()
+        .esc(3);
+}
 
 }  // namespace
 
@@ -95,26 +127,9 @@ std::vector<Seed> seedCases() {
                      .type("s")
                      .space()
                      .esc(2));
-    add("base-editor", Journey(4)
-                           .enter("4")
-                           .type("8")
-                           .enter("2")
-                           .type("A")
-                           .enter("4")
-                           .arrow(keys::kRight, 2)
-                           .type("\r")
-                           .esc()
-                           .type("SJ")
-                           .space()
-                           .type("LN")
-                           .type("B3")
-                           .space()
-                           .type("BA")
-                           .space()
-                           .type("LJ")
-                           .esc()
-                           .space()
-                           .esc(3));
+    add("base-editor", baseEditorJourney(Journey(4), "J", "J"));
+    // The same in English: its questions take Y for yes.
+    add("english-base-editor", baseEditorJourney(Journey(4).english(), "Y", "y"));
     add("soldiers", Journey(5)
                         .enter("5")
                         .type("21234567")

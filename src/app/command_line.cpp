@@ -12,7 +12,7 @@ namespace vantor {
 namespace {
 
 // The options, long and short. Options without a short form take values from 256 up.
-enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup };
+enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup, kLangKey };
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -22,6 +22,7 @@ constexpr option kLongOptions[] = {
     {"show", required_argument, nullptr, kShow},
     {"json", no_argument, nullptr, kJson},
     {"no-backup", no_argument, nullptr, kNoBackup},
+    {"lang", required_argument, nullptr, kLangKey},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
@@ -64,7 +65,27 @@ std::string unknownLongOption(std::string_view given) {
 }
 
 CommandLine refused(std::string complaint) {
-    return CommandLine{CommandLine::Action::refuse, std::move(complaint)};
+    CommandLine line;
+    line.action = CommandLine::Action::refuse;
+    line.complaint = std::move(complaint);
+    return line;
+}
+
+// The languages --lang takes, by the names it takes them.
+struct LanguageName {
+    std::string_view name;
+    Language language;
+};
+constexpr LanguageName kLanguageNames[] = {{"de", Language::german}, {"en", Language::english}};
+
+// A value that names no language, said as GNU programs say it, with the values it takes.
+std::string invalidLanguage(std::string_view given) {
+    std::string complaint =
+        joined({"invalid argument ", quoted(given), " for '--lang'\n", "Valid arguments are:"});
+    for (const LanguageName& entry : kLanguageNames) {
+        complaint += joined({"\n  - ", quoted(entry.name)});
+    }
+    return complaint;
 }
 
 }  // namespace
@@ -84,9 +105,11 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         const char shortName[] = {static_cast<char>(optopt), '\0'};
         switch (key) {
             case 'h':
-                return CommandLine{CommandLine::Action::showHelp, {}};
+                line.action = CommandLine::Action::showHelp;
+                return line;
             case 'V':
-                return CommandLine{CommandLine::Action::showVersion, {}};
+                line.action = CommandLine::Action::showVersion;
+                return line;
             case kBackups:
             case kRestore:
             case kChanges:
@@ -106,6 +129,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             case kNoBackup:
                 tool.noBackup = true;
                 break;
+            case kLangKey: {
+                const std::string_view given = optarg;
+                const LanguageName* found = nullptr;
+                for (const LanguageName& entry : kLanguageNames) {
+                    if (entry.name == given) found = &entry;
+                }
+                if (found == nullptr) return refused(invalidLanguage(given));
+                line.language = found->language;
+                break;
+            }
             default: {  // ':' or '?': a fault
                 if (optopt == 0) return refused(unknownLongOption(current));
                 const option* entry = optionWithKey(optopt);
@@ -133,30 +166,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     return line;
 }
 
-std::string helpText() {
-    return "Usage: vantor [OPTION]...\n"
-           "Edit the savegames of X-COM Terror from the Deep: money, construction times,\n"
-           "base stores, base layouts and soldiers.\n"
-           "\n"
-           "Start it without arguments in the game's folder, the one that holds the\n"
-           "savegame folders GAME_1 to GAME_10, in a terminal of at least 80x25 characters.\n"
-           "The money, the construction times and the soldiers are written into the\n"
-           "savegame's files at once; the store and base editors write only when you save\n"
-           "(S) or copy a base layout (B). Before the first change to a savegame in a run,\n"
-           "its files are copied into VANTOR.BAK in the game's folder.\n"
-           "\n"
-           "  -h, --help              display this help and exit\n"
-           "  -V, --version           output version information and exit\n"
-           "      --no-backup         no backup before the first change to a savegame\n"
-           "      --backups           list the backups in VANTOR.BAK and what differs now\n"
-           "      --restore=N [TIME]  put the newest (or the named) backup of GAME_N back\n"
-           "      --changes=N [TIME]  GAME_N's changes since the newest (or named) backup\n"
-           "      --show=N            print GAME_N: money, bases (layout, store), soldiers\n"
-           "      --json              --backups, --changes and --show as JSON\n"
-           "\n"
-           "Exit status: 0 when ended from its menus or when a backup command is done,\n"
-           "1 after an error or a refused backup command, 2 for a wrong command line.\n"
-           "Full documentation: man vantor\n";
+std::string helpText(const Texts& texts) {
+    return std::string(texts.commandLine.help.text);
 }
 
 std::string versionText(std::string_view version) {

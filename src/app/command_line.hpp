@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "backups/backup_tool.hpp"
+#include "tables/language.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 
@@ -18,6 +20,9 @@ inline constexpr int kUsageErrorStatus = 2;
 struct CommandLine {
     enum class Action { runEditor, runTool, showHelp, showVersion, refuse };
     Action action = Action::runEditor;
+    // --lang=de or --lang=en: the language of the whole run, screens and messages alike. With
+    // --help or --version, the language given before them.
+    Language language = Language::german;
     // With Action::refuse: what was wrong, as GNU programs say it and without the program's
     // name, e.g. "unrecognized option '--foo'".
     std::string complaint;
@@ -31,9 +36,9 @@ struct CommandLine {
 // refuses the line. Prints nothing. Not reentrant: getopt_long's state is global.
 [[nodiscard]] CommandLine parseCommandLine(int argc, char* argv[]);
 
-// The --help text: usage line, what the program does and when it writes, one line for each
-// option; no line is wider than 80 columns.
-[[nodiscard]] std::string helpText();
+// The --help text of `texts`: usage line, what the program does and when it writes, one line
+// for each option; no line is wider than 80 columns.
+[[nodiscard]] std::string helpText(const Texts& texts);
 
 // The --version text: the name and `version`, the copyright line and the licence, as GNU programs
 // print them.

@@ -4,10 +4,12 @@
 
 namespace vantor {
 
-void showFatalReport(TextConsole& console, const FatalError& error) {
+void showFatalReport(TextConsole& console, const Texts::FatalReport& texts,
+                     const FatalError& error) {
     console.setColours(7, 0);
     console.newLine();
-    console.printText("Error" + numberText(error.code) + " at pgm-ctr:" + numberText(error.sourceLine));
+    console.printText(std::string(texts.error.text) + numberText(error.code) +
+                      std::string(texts.atStep.text) + numberText(error.sourceLine));
     console.present();
 }
 

@@ -14,19 +14,20 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
+#include "tables/interface.hpp"
 
 namespace {
 
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-vantor::GuardedRun runInTerminal(bool backups) {
+vantor::GuardedRun runInTerminal(const vantor::Interface& ui, bool backups) {
     vantor::PlatformTerminal platform;
     vantor::TextConsole console(platform.terminal());
-    return vantor::runGuarded(console, [&] {
+    return vantor::runGuarded(console, ui.texts, [&] {
         vantor::BackupGuard guard;
         vantor::SaveFolder folder;
         if (backups && vantor::kBackupsAvailable) folder.setWriteGuard(&guard);
-        vantor::runProgram(console, folder);
+        vantor::runProgram(console, ui, folder);
     });
 }
 
@@ -44,9 +45,11 @@ int answer(std::FILE* stream, const std::string& text, int status) {
 
 int main(int argc, char** argv) {
     const vantor::CommandLine line = vantor::parseCommandLine(argc, argv);
+    // The one language of the run, for every text from here on.
+    const vantor::Interface& ui = vantor::interfaceOf(line.language);
     switch (line.action) {
         case vantor::CommandLine::Action::showHelp:
-            return answer(stdout, vantor::helpText(), 0);
+            return answer(stdout, vantor::helpText(ui.texts), 0);
         case vantor::CommandLine::Action::showVersion:
             return answer(stdout, vantor::versionText(VANTOR_VERSION), 0);
         case vantor::CommandLine::Action::refuse:
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
 #endif
     try {
-        const vantor::GuardedRun run = runInTerminal(!line.tool.noBackup);
+        const vantor::GuardedRun run = runInTerminal(ui, !line.tool.noBackup);
         if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
         return run.exitStatus;
     } catch (const std::exception& error) {

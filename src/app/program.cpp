@@ -7,7 +7,7 @@
 
 namespace vantor {
 
-void runProgram(TextConsole& console, SaveFolder& folder) {
+void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     RunState state;
     SlotCatalog catalog;
     try {
@@ -19,9 +19,9 @@ void runProgram(TextConsole& console, SaveFolder& folder) {
         throw;
     }
     for (;;) {
-        const auto slotText = chooseSavegame(console, folder, catalog);
+        const auto slotText = chooseSavegame(console, ui.texts, folder, catalog);
         if (!slotText) return;
-        if (runMainMenu(console, folder, *slotText, state) == MenuExit::quit) return;
+        if (runMainMenu(console, ui, folder, *slotText, state) == MenuExit::quit) return;
     }
 }
 

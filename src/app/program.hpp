@@ -3,6 +3,7 @@
 #include "console/text_console.hpp"
 #include "fatal/fatal_error.hpp"
 #include "savefolder/save_folder.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
@@ -13,7 +14,8 @@ struct NotInGameFolder : FatalError {
 };
 
 // The whole program from start-up to its end: the slot scan, the selection screen and the
-// main menu, until the user quits. Failures throw FatalError (NotInGameFolder during the scan).
-void runProgram(TextConsole& console, SaveFolder& folder);
+// main menu, until the user quits, every screen in the texts of `ui`. Failures throw FatalError
+// (NotInGameFolder during the scan).
+void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder);
 
 }  // namespace vantor

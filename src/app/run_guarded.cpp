@@ -5,20 +5,20 @@
 
 namespace vantor {
 
-GuardedRun runGuarded(TextConsole& console, const std::function<void()>& program) {
+GuardedRun runGuarded(TextConsole& console, const Texts& texts,
+                      const std::function<void()>& program) {
     GuardedRun run;
     try {
         program();
         console.present();  // the screen as the program left it is the one that stays
     } catch (const NotInGameFolder& error) {
-        showFatalReport(console, error);
+        showFatalReport(console, texts.fatalReport, error);
         run.outcome = GuardedRun::Outcome::notInGameFolder;
         run.error = error;
         run.exitStatus = 1;
-        run.message =
-            "vantor: start it in the game's folder, the one that holds GAME_1 to GAME_10\n";
+        run.message = texts.commandLine.notInGameFolder.text;
     } catch (const FatalError& error) {
-        showFatalReport(console, error);
+        showFatalReport(console, texts.fatalReport, error);
         run.outcome = GuardedRun::Outcome::fatalError;
         run.error = error;
         run.exitStatus = 1;

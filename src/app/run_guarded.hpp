@@ -7,6 +7,7 @@
 
 #include "console/text_console.hpp"
 #include "fatal/fatal_error.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 
@@ -20,8 +21,9 @@ struct GuardedRun {
 };
 
 // Runs `program`, which draws on `console`. A clean end presents the screen as the program left
-// it; a FatalError ends the run with the fatal error report under the screen. Anything else (a
-// test script's end of keys among it) passes through unreported.
-GuardedRun runGuarded(TextConsole& console, const std::function<void()>& program);
+// it; a FatalError ends the run with the fatal error report under the screen, in the words of
+// `texts`. Anything else (a test script's end of keys among it) passes through unreported.
+GuardedRun runGuarded(TextConsole& console, const Texts& texts,
+                      const std::function<void()>& program);
 
 }  // namespace vantor

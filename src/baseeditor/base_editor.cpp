@@ -13,20 +13,14 @@
 
 namespace vantor {
 
-namespace {
-
-constexpr BaseListTexts kBaseList{
-    .title = "  X-COM TERROR FROM THE DEEP     BASE EDITOR",
-    .question = "    Welche Basis soll editiert werden ",
-};
-
-}  // namespace
-
-void runBaseEditor(TextConsole& console, SaveFolder& folder) {
+void runBaseEditor(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+    const BaseListTexts baseList{ui.texts.baseEditor.title.text,
+                                 ui.texts.baseEditor.basePrompt.text,
+                                 ui.texts.baseList.noBase.text};
     folder.openSaveFile(kBaseFile);
     BaseEditorState state;
     state.bases = scanUsedBases(folder);
-    const std::optional<int> chosen = chooseBase(console, state.bases, kBaseList);
+    const std::optional<int> chosen = chooseBase(console, state.bases, baseList);
     if (!chosen) {
         // No base in use: the message was shown; back to the main menu.
         folder.closeFiles();
@@ -35,21 +29,21 @@ void runBaseEditor(TextConsole& console, SaveFolder& folder) {
     state.baseNumber = *chosen;
     state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 
     // Command mode; keys not listed are ignored and the screen stays as it is.
     for (;;) {
         const std::string key = console.waitKey();
         if (keys::isEitherCase(key, 'a')) {
-            if (askFacility(console, state)) runEditMode(console, state);
+            if (askFacility(console, ui, state)) runEditMode(console, ui, state);
         } else if (keys::isEitherCase(key, 'l')) {
-            clearAllDialog(console, state);
+            clearAllDialog(console, ui, state);
         } else if (keys::isEitherCase(key, 's')) {
-            saveDialog(console, folder, state);
+            saveDialog(console, ui, folder, state);
         } else if (keys::isEitherCase(key, 'b')) {
-            copyDialog(console, folder, state);
+            copyDialog(console, ui, folder, state);
         } else if (keys::isChar(key, keys::kEscape)) {
-            if (leaveBaseEditor(console, state)) {
+            if (leaveBaseEditor(console, ui, state)) {
                 folder.closeFiles();
                 return;
             }

@@ -7,6 +7,7 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "screenparts/key_marks.hpp"
 #include "screenparts/print_at.hpp"
 #include "savefolder/write_guard.hpp"
 
@@ -14,35 +15,33 @@ namespace vantor {
 
 namespace {
 
-bool isNo(std::string_view key) {
-    return keys::isChar(key, keys::kEscape) || keys::isEitherCase(key, 'n');
-}
-
 // Another program changed what a save or copy would replace, or put another file under the
 // name: nothing was written. The message stands in the message box; after SPACE the edited
 // base's layout is read again from the file and the screen is drawn from it.
-void changedByOther(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
+void changedByOther(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                    BaseEditorState& state) {
     drawMessageBox(console);
     console.setColours(4, 0);
-    printAt(console, 23, 3, changedByOtherMessage(kBaseFile));
+    printAt(console, 23, 3,
+            std::string(kBaseFile) + std::string(ui.texts.otherProgram.changedFile.text));
     console.awaitSpace();
     console.setColours(7, 0);
     reopenChangedBaseFile(folder, state.bases);
     state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
     state.fileLayout = state.layout;
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 }
 
 // No backup could be made: nothing was written. The message stands in the message box as the
 // one above does; after SPACE the screen shows the layout as edited, still unsaved.
-void refusedForWantOfABackup(TextConsole& console, const BaseEditorState& state,
-                             const WriteRefused& refused) {
+void refusedForWantOfABackup(TextConsole& console, const Interface& ui,
+                             const BaseEditorState& state) {
     drawMessageBox(console);
     console.setColours(4, 0);
-    printAt(console, 23, 3, cp437::fromUtf8(refused.what()));
+    printAt(console, 23, 3, ui.texts.otherProgram.noBackup.text);
     console.awaitSpace();
     console.setColours(7, 0);
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 }
 
 // The layouts of bases 1..usedBaseCount as the copy box opens: the bytes a copy will replace.
@@ -77,12 +76,12 @@ bool copyInto(SaveFolder& folder, BaseEditorState& state, const std::vector<Base
     return true;
 }
 
-void drawCopyBox(TextConsole& console, const BaseEditorState& state) {
+void drawCopyBox(TextConsole& console, const Texts& texts, const BaseEditorState& state) {
     const std::string blankRow = boxBlankLine(41);
     console.printLineAt(10, 10, boxRule("╔"_cp, {41}, "╦"_cp, "╗"_cp));
-    console.printLineAt(11, 10, "║  Diese Basis kopieren nach:             ║"_cp);
+    console.printLineAt(11, 10, texts.baseEditor.copyTitle.text);
     console.printLineAt(12, 10, blankRow);
-    console.printLineAt(13, 10, "║   A - Allen anderen Basen               ║"_cp);
+    console.printLineAt(13, 10, texts.baseEditor.copyToAll.text);
     for (int row = 14; row <= 22; ++row) console.printLineAt(row, 10, blankRow);
     console.printLineAt(23, 10, boxRule("╚"_cp, {41}, "╩"_cp, "╝"_cp));
     for (int n = 1; n <= state.bases.usedBaseCount(); ++n) {
@@ -103,58 +102,58 @@ int copyTargetOf(std::string_view key, int usedBaseCount) {
 
 }  // namespace
 
-void clearAllDialog(TextConsole& console, BaseEditorState& state) {
+void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& state) {
+    const Text& question = ui.texts.baseEditor.clearQuestion;
     drawMessageBox(console);
-    printAt(console, 23, 3, "Alle Anlagen dieser Basis löschen ? J / N"_cp);
-    console.setColours(4, 0);
-    printAt(console, 23, 39, "J");
-    printAt(console, 23, 43, "N");
+    printAt(console, 23, 3, question.text);
+    printKeyMarks(console, 23, 3, question);
     console.setColours(7, 0);
     for (;;) {
         const std::string key = console.waitKey();
-        if (isNo(key)) break;
-        if (keys::isEitherCase(key, 'j')) {
+        if (isNoKey(ui, key)) break;
+        if (isYesKey(ui, key)) {
             clearLayout(state.layout);
             break;
         }
     }
     console.setColours(7, 0);
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 }
 
-void saveDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
+void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                BaseEditorState& state) {
+    const Text& question = ui.texts.baseEditor.saveQuestion;
     drawMessageBox(console);
-    printAt(console, 23, 3, "Soll diese Basis gespeichert werden ? J / N");
-    console.setColours(4, 0);
-    printAt(console, 23, 41, "J");
-    printAt(console, 23, 45, "N");
+    printAt(console, 23, 3, question.text);
+    printKeyMarks(console, 23, 3, question);
     for (;;) {
         const std::string key = console.waitKey();
-        if (isNo(key)) break;
-        if (keys::isEitherCase(key, 'j')) {
+        if (isNoKey(ui, key)) break;
+        if (isYesKey(ui, key)) {
             const int record = state.bases.recordOf(state.baseNumber);
             try {
                 if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
-                    return changedByOther(console, folder, state);
+                    return changedByOther(console, ui, folder, state);
                 }
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, state, refused);
+            } catch (const WriteRefused&) {
+                return refusedForWantOfABackup(console, ui, state);
             }
             folder.makeDurable();
             state.fileLayout = state.layout;
             // Still in red; the confirmation covers the whole question.
-            printAt(console, 23, 3, "Basis wurde gespeichert (weiter mit SPACE)         ");
+            printAt(console, 23, 3, ui.texts.baseEditor.saved.text);
             console.awaitSpace();
             break;
         }
     }
     console.setColours(7, 0);
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 }
 
-void copyDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state) {
+void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                BaseEditorState& state) {
     console.setColours(7, 0);
-    drawCopyBox(console, state);
+    drawCopyBox(console, ui.texts, state);
     const std::vector<BaseLayout> targets = copyTargets(folder, state);
     const int count = state.bases.usedBaseCount();
     for (;;) {
@@ -163,29 +162,29 @@ void copyDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state
         if (keys::isEitherCase(key, 'a')) {
             try {
                 if (!copyInto(folder, state, targets, 1, count))
-                    return changedByOther(console, folder, state);
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, state, refused);
+                    return changedByOther(console, ui, folder, state);
+            } catch (const WriteRefused&) {
+                return refusedForWantOfABackup(console, ui, state);
             }
-            printAt(console, 22, 12, " Kopieen beendet (SPACE)");
+            printAt(console, 22, 12, ui.texts.baseEditor.copiedToAll.text);
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
             try {
                 if (!copyInto(folder, state, targets, target, target)) {
-                    return changedByOther(console, folder, state);
+                    return changedByOther(console, ui, folder, state);
                 }
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, state, refused);
+            } catch (const WriteRefused&) {
+                return refusedForWantOfABackup(console, ui, state);
             }
-            printAt(console, 22, 12, " Kopie beendet (SPACE)");
+            printAt(console, 22, 12, ui.texts.baseEditor.copiedToOne.text);
             console.awaitSpace();
             break;
         }
     }
     console.setColours(7, 0);
-    drawBaseScreen(console, state);
+    drawBaseScreen(console, ui, state);
 }
 
 }  // namespace vantor

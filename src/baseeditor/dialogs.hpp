@@ -6,18 +6,22 @@
 #include "baseeditor/editor_state.hpp"
 #include "console/text_console.hpp"
 #include "savefolder/save_folder.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
-// "J" empties every cell of state.layout; "N" or ESC change nothing. Writes no file.
-void clearAllDialog(TextConsole& console, BaseEditorState& state);
+// Yes ("J" in German) empties every cell of state.layout; no ("N") or ESC change nothing.
+// Writes no file.
+void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& state);
 
-// "J" writes state.layout into the record of the edited base (its 72 layout bytes and nothing
-// else) and confirms; "N" or ESC write nothing.
-void saveDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state);
+// Yes writes state.layout into the record of the edited base (its 72 layout bytes and nothing
+// else) and confirms; no or ESC write nothing.
+void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                BaseEditorState& state);
 
 // "A" writes state.layout into every base in use, the edited one included; a digit 1 up to the
 // number of bases writes it into that base only; ESC writes nothing. Other keys are ignored.
-void copyDialog(TextConsole& console, SaveFolder& folder, BaseEditorState& state);
+void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                BaseEditorState& state);
 
 }  // namespace vantor

@@ -7,8 +7,8 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "screenparts/key_marks.hpp"
 #include "screenparts/print_at.hpp"
-#include "tables/reference_tables.hpp"
 
 namespace vantor {
 
@@ -29,21 +29,17 @@ void eraseCursor(TextConsole& console, const BaseEditorState& state) {
     console.printText(" ");
 }
 
-void drawHelpBar(TextConsole& console) {
+void drawHelpBar(TextConsole& console, const Texts& texts) {
     console.printLineAt(22, 1, boxRule("╔"_cp, {24, 26, 24}, "╦"_cp, "╗"_cp));
     console.printLineAt(23, 1, boxBlankLine(76));
     console.printLineAt(24, 1, boxRule("╚"_cp, {24, 26, 24}, "╩"_cp, "╝"_cp));
-    console.printLineAt(
-        23, 3, "SPACE=Anlage entfernen ║ RETURN=Anlage hinzufügen ║ ESC=Edit-Mode beenden  ║"_cp);
+    console.printLineAt(23, 3, texts.baseEditor.helpBar.text);
 }
 
 // The key names of the help bar, the arrows left of the grid and the - and + beside the first
 // and last legend lines, in red.
-void drawKeyNames(TextConsole& console) {
-    console.setColours(4, 0);
-    printAt(console, 23, 3, "SPACE");
-    printAt(console, 23, 28, "RETURN");
-    printAt(console, 23, 55, "ESC");
+void drawKeyNames(TextConsole& console, const Texts& texts) {
+    printKeyMarks(console, 23, 3, texts.baseEditor.helpBar);
     printAt(console, 4, 3, "↑"_cp);
     printAt(console, 5, 2, "←"_cp);
     printAt(console, 5, 4, "→"_cp);
@@ -76,70 +72,70 @@ CursorMove cursorAfterStep(int cell, CursorStep step) {
     return {cell, true};
 }
 
-bool askFacility(TextConsole& console, BaseEditorState& state) {
+bool askFacility(TextConsole& console, const Interface& ui, BaseEditorState& state) {
     drawMessageBox(console);
     console.moveCursor(23, 2);
-    const double code = console.readNumber("Welche Anlage hinzufügen (0-16)"_cp, true);
+    const double code = console.readNumber(ui.texts.baseEditor.facilityPrompt.text, true);
     if (!isWholeNumberIn(code, 0, kHighestCode)) {
         console.beep();
         state.editMode = false;
-        drawBaseScreen(console, state);
+        drawBaseScreen(console, ui, state);
         return false;
     }
     state.selectedCode = static_cast<int>(code);
     state.cursorCell = 1;
     state.editMode = true;
-    drawEditMode(console, state);
+    drawEditMode(console, ui, state);
     return true;
 }
 
-void drawEditMode(TextConsole& console, const BaseEditorState& state) {
+void drawEditMode(TextConsole& console, const Interface& ui, const BaseEditorState& state) {
     console.setColours(12, 0);
     printAt(console, legendRow(state.selectedCode), kMarkerColumn, "»"_cp);
     // The name without its number: characters 5 to 23 of the facility's legend line.
     console.setColours(11, 0);
-    printAt(console, 1, 10, facilityLegend(state.selectedCode + 1).substr(4, 19));
+    printAt(console, 1, 10, ui.names.facilityLegend(state.selectedCode + 1).substr(4, 19));
     console.setColours(7, 0);
-    drawHelpBar(console);
-    drawKeyNames(console);
+    drawHelpBar(console, ui.texts);
+    drawKeyNames(console, ui.texts);
     // The cursor covers the blank sign position in front of the cell's facility value.
     console.setColours(11, 0);
     printAt(console, cellRow(state.cursorCell), cellColumn(state.cursorCell), "█"_cp);
 }
 
-void runEditMode(TextConsole& console, BaseEditorState& state) {
+void runEditMode(TextConsole& console, const Interface& ui, BaseEditorState& state) {
     for (;;) {
         const std::string key = console.waitKey();
         if (keys::isChar(key, keys::kEscape)) {
             console.setColours(7, 0);
             state.editMode = false;
-            drawBaseScreen(console, state);
+            drawBaseScreen(console, ui, state);
             return;
         }
         if (keys::isChar(key, '+')) {
             eraseMarker(console, state);
             state.selectedCode = (state.selectedCode + 1) % kCodeCount;
-            drawEditMode(console, state);
+            drawEditMode(console, ui, state);
         } else if (keys::isChar(key, '-')) {
             eraseMarker(console, state);
             state.selectedCode = (state.selectedCode + kCodeCount - 1) % kCodeCount;
-            drawEditMode(console, state);
+            drawEditMode(console, ui, state);
         } else if (keys::isChar(key, keys::kSpace)) {
             removeFacility(state.layout, state.cursorCell);
-            drawBaseScreen(console, state);
+            drawBaseScreen(console, ui, state);
         } else if (keys::isChar(key, keys::kEnter)) {
             if (placeFacility(state.layout, state.cursorCell, state.selectedCode)) {
-                drawBaseScreen(console, state);
+                drawBaseScreen(console, ui, state);
             } else {
                 console.beep();
-                drawEditMode(console, state);
+                drawEditMode(console, ui, state);
             }
         } else if (const auto step = cursorStepOf(key)) {
             eraseCursor(console, state);
             const CursorMove move = cursorAfterStep(state.cursorCell, *step);
             if (move.refused) console.beep();
             state.cursorCell = move.cell;
-            drawEditMode(console, state);
+            drawEditMode(console, ui, state);
         }
         // Every other key is ignored without a redraw.
     }

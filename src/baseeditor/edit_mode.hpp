@@ -5,6 +5,7 @@
 
 #include "baseeditor/editor_state.hpp"
 #include "console/text_console.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
@@ -23,14 +24,14 @@ CursorMove cursorAfterStep(int cell, CursorStep step);
 // The facility question in the message box. A whole number from 0 to 16 selects that
 // facility, puts the cursor on cell 1, sets editMode and shows the edit-mode display; returns
 // true. Anything else beeps, redraws the base screen in command mode and returns false.
-bool askFacility(TextConsole& console, BaseEditorState& state);
+bool askFacility(TextConsole& console, const Interface& ui, BaseEditorState& state);
 
 // The edit-mode display over the base screen drawn before: marker, name, help bar, key names
 // and the cursor at state.cursorCell.
-void drawEditMode(TextConsole& console, const BaseEditorState& state);
+void drawEditMode(TextConsole& console, const Interface& ui, const BaseEditorState& state);
 
 // The edit-mode keys until ESC, which ends edit mode with a redraw in command mode. Changes
 // stay in state.layout; nothing is written to the file.
-void runEditMode(TextConsole& console, BaseEditorState& state);
+void runEditMode(TextConsole& console, const Interface& ui, BaseEditorState& state);
 
 }  // namespace vantor

@@ -4,7 +4,7 @@
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
-#include "tables/reference_tables.hpp"
+#include "screenparts/key_marks.hpp"
 
 namespace vantor {
 
@@ -43,42 +43,33 @@ void drawCells(TextConsole& console, const BaseLayout& layout) {
     }
 }
 
-void drawLegend(TextConsole& console) {
+void drawLegend(TextConsole& console, const ReferenceTables& names) {
     for (int line = 0; line < kLegendLines; ++line) {
-        console.printLineAt(line + 2, 55, facilityLegend(line));
+        console.printLineAt(line + 2, 55, names.facilityLegend(line));
     }
 }
 
-void drawCommandBar(TextConsole& console) {
+void drawCommandBar(TextConsole& console, const Texts& texts) {
     console.printLineAt(22, 1, boxRule("╔"_cp, {19, 16, 11, 16, 10}, "╦"_cp, "╗"_cp));
-    console.printLineAt(
-        23, 1, "║ Anlage hinzufügen ║  Alles löschen ║ Speichern ║ Basis kopieren ║ ESC=Exit ║"_cp);
+    console.printLineAt(23, 1, texts.baseEditor.commandBar.text);
     console.printLineAt(24, 1, boxRule("╚"_cp, {19, 16, 11, 16, 10}, "╩"_cp, "╝"_cp));
     // The key letters again in red, over the same letters of the bar.
-    console.setColours(4, 0);
-    console.moveCursor(23, 3);
-    console.printText("A");
-    console.moveCursor(23, 30);
-    console.printText("l");
-    console.moveCursor(23, 40);
-    console.printText("S");
-    console.moveCursor(23, 52);
-    console.printText("B");
-    console.moveCursor(23, 69);
-    console.printText("ESC");
+    printKeyMarks(console, 23, 1, texts.baseEditor.commandBar);
     console.setColours(7, 0);
 }
 
 }  // namespace
 
-void drawGridFrame(TextConsole& console) {
+void drawGridFrame(TextConsole& console, const Texts& texts) {
     console.moveCursor(3, 1);
     console.printText("     ┌────┬────┬────┬────┬────┬────┐"_cp);
     console.newLine();
     for (int gridRow = 1; gridRow <= 6; ++gridRow) {
-        console.printText("     │    │    │    │    │    │    │Anlage"_cp);
+        console.printText(std::string("     │    │    │    │    │    │    │"_cp) +
+                          std::string(texts.baseEditor.gridFacility.text));
         console.newLine();
-        console.printText("     │    │    │    │    │    │    │Bauzeit"_cp);
+        console.printText(std::string("     │    │    │    │    │    │    │"_cp) +
+                          std::string(texts.baseEditor.gridDays.text));
         console.newLine();
         console.printText(gridRow < 6 ? "     ├────┼────┼────┼────┼────┼────┤"_cp
                                       : "     └────┴────┴────┴────┴────┴────┘"_cp);
@@ -86,7 +77,7 @@ void drawGridFrame(TextConsole& console) {
     }
 }
 
-void drawBaseScreen(TextConsole& console, const BaseEditorState& state) {
+void drawBaseScreen(TextConsole& console, const Interface& ui, const BaseEditorState& state) {
     // The whole screen starts from normal text, whatever the colours were before (the edit
     // cursor leaves them light cyan), so the frame, name and legend always read 7 on 0.
     console.setColours(7, 0);
@@ -94,15 +85,15 @@ void drawBaseScreen(TextConsole& console, const BaseEditorState& state) {
     console.moveCursor(2, 6);
     console.printText(state.bases.nameOf(state.baseNumber));
     console.newLine();
-    drawGridFrame(console);
-    drawLegend(console);
+    drawGridFrame(console, ui.texts);
+    drawLegend(console, ui.names);
     drawCells(console, state.layout);
     console.setColours(7, 0);
     if (state.editMode) {
-        drawEditMode(console, state);
+        drawEditMode(console, ui, state);
         return;
     }
-    drawCommandBar(console);
+    drawCommandBar(console, ui.texts);
 }
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 
 #include "baseeditor/editor_state.hpp"
 #include "console/text_console.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
@@ -22,10 +23,10 @@ inline int legendRow(int code) {
 }
 
 // The empty grid frame on rows 3 to 21.
-void drawGridFrame(TextConsole& console);
+void drawGridFrame(TextConsole& console, const Texts& texts);
 
 // A full redraw of the base screen from state.layout, in colours 7 on 0. Ends with the command
 // bar in command mode and with the edit-mode display in edit mode.
-void drawBaseScreen(TextConsole& console, const BaseEditorState& state);
+void drawBaseScreen(TextConsole& console, const Interface& ui, const BaseEditorState& state);
 
 }  // namespace vantor

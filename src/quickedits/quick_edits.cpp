@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "console/cp437.hpp"
 #include "records/base_record.hpp"
 #include "records/savegame_files.hpp"
 
 namespace vantor {
 
-void setMoney(TextConsole& console, SaveFolder& folder) {
+void setMoney(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     // The old value is never read; a missing or shorter file ends up holding at least the
     // four money bytes, a longer one keeps its length and every other byte.
     folder.openSaveFile(kMoneyFile);
@@ -16,11 +15,11 @@ void setMoney(TextConsole& console, SaveFolder& folder) {
     folder.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
     folder.closeFiles();
 
-    console.printLineAt(23, 10, "Das Geld wurde auf $500,000,000 gesetzt (weiter mit SPACE)"_cp);
+    console.printLineAt(23, 10, ui.texts.quickEdits.moneySet.text);
     console.awaitSpace();
 }
 
-void shortenConstruction(TextConsole& console, SaveFolder& folder) {
+void shortenConstruction(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     folder.openSaveFile(kBaseFile);
     for (int record = 1; record <= kBaseRecordCount; ++record) {
         // A record that the file cuts short is no base: it is left as it is, so nothing is
@@ -38,8 +37,7 @@ void shortenConstruction(TextConsole& console, SaveFolder& folder) {
     }
     folder.closeFiles();
 
-    console.printLineAt(20, 5,
-                        "Die Bauzeiten sind nun auf 1 Tag verkürzt !   (weiter mit SPACE) "_cp);
+    console.printLineAt(20, 5, ui.texts.quickEdits.constructionShortened.text);
     console.awaitSpace();
 }
 

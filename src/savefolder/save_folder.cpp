@@ -83,17 +83,6 @@ void clearNonBlocking(int fd) {
 
 }  // namespace
 
-std::string changedByOtherMessage(std::string_view fileName) {
-    // "ä" is byte 0x84 in code page 437.
-    return std::string(fileName) +
-           " von anderem Programm ge\x84"
-           "ndert - nichts gespeichert (SPACE)";
-}
-
-std::string inUseMessage(std::string_view fileName) {
-    return std::string(fileName) + " wird von einem anderen Programm benutzt (weiter mit SPACE)";
-}
-
 SaveFolder::SaveFolder(const std::filesystem::path& gameFolder, Where where) {
     UniqueFd root(::open(gameFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root) fail(FatalError::kPathNotFound, where, "cannot open the game folder");

@@ -27,14 +27,6 @@ struct FileInUse : std::runtime_error {
     std::string fileName;  // as found in the savegame folder
 };
 
-// The editors' message when another program changed the bytes a save would replace, or put
-// another file under the name: "BASE.DAT von anderem Programm geändert - nichts gespeichert
-// (SPACE)", in code page 437. 59 characters besides the file name.
-std::string changedByOtherMessage(std::string_view fileName);
-
-// The main menu's line for a file that another program holds locked, in code page 437.
-std::string inUseMessage(std::string_view fileName);
-
 // True when the two names are the same but for the case of the letters a-z.
 bool sameIgnoringCase(std::string_view a, std::string_view b);
 

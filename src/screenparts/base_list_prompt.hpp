@@ -14,7 +14,7 @@ struct BaseListTexts {
     std::string_view title;     // row 1, column 1
     std::string_view question;  // below the list, answered with the base number
     // Where the question would stand when no base is in use; both editors say the same.
-    std::string_view noBase = "In diesem Savedgame gibt es keine Basis !  (weiter mit SPACE)";
+    std::string_view noBase;
 };
 
 // Shows the list of `bases` (number n on row n + 5, column 15) and asks until it gets a whole

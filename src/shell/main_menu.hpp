@@ -5,6 +5,7 @@
 #include "console/text_console.hpp"
 #include "savefolder/save_folder.hpp"
 #include "shell/run_state.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
@@ -13,10 +14,11 @@ enum class MenuExit { quit, anotherSavegame };
 // The main menu of the chosen savegame: dispatches one key to one feature until the user quits
 // (ESC) or asks for another savegame ("3"). Either way it ends in the game folder; on quit the
 // screen is cleared.
-MenuExit runMainMenu(TextConsole& console, SaveFolder& folder, std::string_view slotText,
-                     RunState& state);
+MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                     std::string_view slotText, RunState& state);
 
 // Draws the main menu from a cleared screen.
-void drawMainMenu(TextConsole& console, std::string_view slotText, const EditorSettings& settings);
+void drawMainMenu(TextConsole& console, const Interface& ui, std::string_view slotText,
+                  const EditorSettings& settings);
 
 }  // namespace vantor

@@ -7,14 +7,9 @@ namespace vantor {
 
 namespace {
 
-// 51 characters of title, then 29 of credit: 80 in all.
-constexpr std::string_view kBanner =
-    "X-COM Terror from the Deep  Editor Vantor V1.0  by the Vantor project team, 2026"_cp;
-static_assert(kBanner.size() == 80);
-
-void drawSelectionScreen(TextConsole& console, const SlotCatalog& catalog) {
+void drawSelectionScreen(TextConsole& console, const Texts& texts, const SlotCatalog& catalog) {
     console.clearScreen();
-    console.printLineAt(1, 1, kBanner);
+    console.printLineAt(1, 1, texts.selection.banner.text);
     console.printLineAt(3, 8, "╔════════════════════════════════════════════════╗"_cp);
     for (int n = 1; n <= 10; ++n) {
         console.printLineAt(3 + n, 8, "║                                                ║"_cp);
@@ -29,12 +24,11 @@ void drawSelectionScreen(TextConsole& console, const SlotCatalog& catalog) {
 
 }  // namespace
 
-std::optional<std::string> chooseSavegame(TextConsole& console, SaveFolder& folder,
-                                          const SlotCatalog& catalog) {
+std::optional<std::string> chooseSavegame(TextConsole& console, const Texts& texts,
+                                          SaveFolder& folder, const SlotCatalog& catalog) {
     for (;;) {
-        drawSelectionScreen(console, catalog);
-        const std::string slotText =
-            console.readText("Welches Savedgame soll editiert werden ? (0=QUIT) ", false);
+        drawSelectionScreen(console, texts, catalog);
+        const std::string slotText = console.readText(texts.selection.prompt.text, false);
         if (slotText == "0") return std::nullopt;
         const double slot = roundHalfEven(parseNumber(slotText));
         // Only entries 0..10 of the catalog are looked at: a number rounding below 0 is

@@ -1,24 +1,20 @@
 #include "shell/settings_dialogs.hpp"
 
-#include "console/cp437.hpp"
-
 namespace vantor {
 
-void armourDialog(TextConsole& console, EditorSettings& settings) {
-    console.printLineAt(
-        21, 1, "0=Keine Rüstung  1=Aqua-Plastik-Panzer  2=Ionenpanzer  3=Magn. Ionen-Panzer"_cp);
+void armourDialog(TextConsole& console, const Texts& texts, EditorSettings& settings) {
+    console.printLineAt(21, 1, texts.settings.armourChoices.text);
     console.moveCursor(22, 1);
-    settings.defaultArmour = console.readNumber("Neue Standardeinstellung für die Rüstung (0-3):"_cp, false);
+    settings.defaultArmour = console.readNumber(texts.settings.armourPrompt.text, false);
     if (settings.defaultArmour < 0 || settings.defaultArmour > 3) {
         console.beep();
         settings.defaultArmour = 3;
     }
 }
 
-void maxValueDialog(TextConsole& console, EditorSettings& settings) {
+void maxValueDialog(TextConsole& console, const Texts& texts, EditorSettings& settings) {
     console.moveCursor(20, 5);
-    settings.maxStatValue =
-        console.readNumber("Neuen max. Wert eingeben (0-160) (nur gerade Zahlen): ", false);
+    settings.maxStatValue = console.readNumber(texts.settings.maxValuePrompt.text, false);
     if (settings.maxStatValue < 0 || settings.maxStatValue > 160) {
         console.beep();
         settings.maxStatValue = 160;

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "records/soldier_record.hpp"
 #include "savefolder/write_guard.hpp"
@@ -17,9 +16,10 @@ namespace {
 
 class SoldierEditor {
   public:
-    SoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
-                  bool& autoPassActive)
+    SoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                  const EditorSettings& settings, bool& autoPassActive)
         : console_(console),
+          ui_(ui),
           folder_(folder),
           values_(editValues(settings)),
           autoPassActive_(autoPassActive) {}
@@ -45,10 +45,10 @@ class SoldierEditor {
     bool handleUnlessRefused(const std::string& key) {
         try {
             return handle(key);
-        } catch (const WriteRefused& refused) {
+        } catch (const WriteRefused&) {
             autoPassActive_ = false;
             console_.setColours(4, 1);
-            console_.printLineAt(21, 5, cp437::fromUtf8(refused.what()));
+            console_.printLineAt(21, 5, ui_.texts.otherProgram.noBackup.text);
             console_.setColours(7, 0);
             console_.awaitSpace();
             return true;
@@ -96,7 +96,9 @@ class SoldierEditor {
     // name is read again and the screen drawn from it.
     void changedByOther() {
         console_.setColours(4, 1);
-        console_.printLineAt(21, 5, changedByOtherMessage(kSoldierFile));
+        console_.printLineAt(
+            21, 5,
+            std::string(kSoldierFile) + std::string(ui_.texts.otherProgram.changedFile.text));
         console_.setColours(7, 0);
         console_.awaitSpace();
         if (!folder_.stillUnderItsName()) folder_.reopenSaveFile();
@@ -116,19 +118,20 @@ class SoldierEditor {
         }
         if (!found.soldier) return false;
         shown_ = *found.soldier;
-        drawSoldierScreen(console_, shown_);
+        drawSoldierScreen(console_, ui_, shown_);
         return true;
     }
 
     // Without any soldier there is nothing to page through: the editor says so once, waits for
     // SPACE and goes back to the main menu instead of looping at the front of the file.
     void leaveWithoutSoldier() {
-        drawNoSoldierScreen(console_);
+        drawNoSoldierScreen(console_, ui_.texts);
         console_.awaitSpace();
         folder_.closeFiles();
     }
 
     TextConsole& console_;
+    const Interface& ui_;
     SaveFolder& folder_;
     const EditValues values_;
     bool& autoPassActive_;
@@ -139,9 +142,9 @@ class SoldierEditor {
 
 }  // namespace
 
-void runSoldierEditor(TextConsole& console, SaveFolder& folder, const EditorSettings& settings,
-                      bool& autoPassActive) {
-    SoldierEditor(console, folder, settings, autoPassActive).run();
+void runSoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                      const EditorSettings& settings, bool& autoPassActive) {
+    SoldierEditor(console, ui, folder, settings, autoPassActive).run();
 }
 
 }  // namespace vantor

@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
 #include "soldiers/soldier_kinds.hpp"
-#include "tables/reference_tables.hpp"
 
 namespace vantor {
 
@@ -24,54 +22,55 @@ std::string displayName(const SoldierRecord& soldier) {
     return name;
 }
 
-void numberLine(TextConsole& console, int row, std::string_view caption, std::uint8_t value) {
+void numberLine(TextConsole& console, int row, const Text& caption, std::uint8_t value) {
     console.moveCursor(row, 5);
-    console.printText(caption);
+    console.printText(caption.text);
     console.printNumber(value);
     console.newLine();
 }
 
 }  // namespace
 
-void drawSoldierScreen(TextConsole& console, const SoldierRecord& soldier) {
+void drawSoldierScreen(TextConsole& console, const Interface& ui, const SoldierRecord& soldier) {
+    const Texts::Soldiers& texts = ui.texts.soldiers;
     console.setColours(7, 0);
     console.clearScreen();
-    console.printLineAt(1, 1, "-= SOLDATEN-EDITOR =-");
-    console.printLineAt(2, 5, "Soldat: " + displayName(soldier));
-    numberLine(console, 4, "(2) Mut: (0=Max.)     ", soldier.value(f::courage));
+    console.printLineAt(1, 1, texts.title.text);
+    console.printLineAt(2, 5,
+                        std::string(texts.nameLine.before.text) + displayName(soldier) +
+                            std::string(texts.nameLine.after.text));
+    numberLine(console, 4, texts.courage, soldier.value(f::courage));
     console.printLineAt(
         5, 5,
-        std::string("(3) Rang:              ") + std::string(rankName(soldier.value(f::rank))));
+        std::string(texts.rank.text) + std::string(ui.names.rankName(soldier.value(f::rank))));
     console.printLineAt(6, 5,
-                        std::string("(4) Rüstung:           "_cp) +
-                            std::string(armourName(soldier.value(f::armour))));
-    numberLine(console, 7, "(5) Wundheilungen:    ", soldier.value(f::woundRecovery));
-    numberLine(console, 8, "   ┌ Zeiteinheiten   :"_cp, soldier.value(f::timeUnits));
-    numberLine(console, 9, "   │ Gesundheit      :"_cp, soldier.value(f::health));
-    numberLine(console, 10, "   │ Ausdauer        :"_cp, soldier.value(f::stamina));
-    numberLine(console, 11, "(1)┤ Wurfgenauigkeit :"_cp, soldier.value(f::throwingAccuracy));
-    numberLine(console, 12, "   │ Treffgenauigkeit:"_cp, soldier.value(f::firingAccuracy));
-    numberLine(console, 13, "   │ Stärke          :"_cp, soldier.value(f::strength));
-    numberLine(console, 14, "   └ Reaktion        :"_cp, soldier.value(f::reactions));
-    numberLine(console, 15, "(6)  M.S. Fähigkeiten:"_cp, soldier.value(f::msSkill));
-    numberLine(console, 16, "(7)  M.S. Stärke     :"_cp, soldier.value(f::msStrength));
-    console.printLineAt(18, 5,
-                        soldier.value(f::msTraining) == 1
-                            ? "Soldat ist momentan im M.S.-Training      "
-                            : "Soldat momentan nicht im M.S. Training    ");
+                        std::string(texts.armour.text) +
+                            std::string(ui.names.armourName(soldier.value(f::armour))));
+    numberLine(console, 7, texts.woundRecovery, soldier.value(f::woundRecovery));
+    numberLine(console, 8, texts.timeUnits, soldier.value(f::timeUnits));
+    numberLine(console, 9, texts.health, soldier.value(f::health));
+    numberLine(console, 10, texts.stamina, soldier.value(f::stamina));
+    numberLine(console, 11, texts.throwingAccuracy, soldier.value(f::throwingAccuracy));
+    numberLine(console, 12, texts.firingAccuracy, soldier.value(f::firingAccuracy));
+    numberLine(console, 13, texts.strength, soldier.value(f::strength));
+    numberLine(console, 14, texts.reactions, soldier.value(f::reactions));
+    numberLine(console, 15, texts.msSkill, soldier.value(f::msSkill));
+    numberLine(console, 16, texts.msStrength, soldier.value(f::msStrength));
+    console.printLineAt(
+        18, 5,
+        soldier.value(f::msTraining) == 1 ? texts.inMsTraining.text : texts.notInMsTraining.text);
     if (kindOf(soldier) == SoldierKind::dead) {
         console.setColours(4, 1);
-        console.printLineAt(20, 5, "Dieser Soldat ist tot !    (W) Wiederbeleben");
+        console.printLineAt(20, 5, texts.deadLine.text);
         console.setColours(7, 0);
     }
-    console.printLineAt(
-        23, 1, "(←/→)Soldat wählen  (Z)Soldat auf Max. setzen  (Y)Alles automatisch ändern"_cp);
+    console.printLineAt(23, 1, texts.keyLine.text);
 }
 
-void drawNoSoldierScreen(TextConsole& console) {
+void drawNoSoldierScreen(TextConsole& console, const Texts& texts) {
     console.setColours(7, 0);
     console.clearScreen();
-    console.printLineAt(1, 1, "Keine Soldaten in SOLDIER.DAT gefunden (weiter mit SPACE)");
+    console.printLineAt(1, 1, texts.soldiers.noSoldier.text);
 }
 
 }  // namespace vantor

@@ -3,15 +3,16 @@
 
 #include "console/text_console.hpp"
 #include "records/soldier_record.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
 // Draws the whole screen for `soldier` from a cleared screen, in 7 on 0; a dead soldier adds
 // the dead line in red on blue on row 20. Every value's first digit and the rank and armour
 // labels stand in column 28; a rank or armour code without a label shows its caption alone.
-void drawSoldierScreen(TextConsole& console, const SoldierRecord& soldier);
+void drawSoldierScreen(TextConsole& console, const Interface& ui, const SoldierRecord& soldier);
 
 // The screen of a SOLDIER.DAT that holds no soldier: one line, which asks for SPACE.
-void drawNoSoldierScreen(TextConsole& console);
+void drawNoSoldierScreen(TextConsole& console, const Texts& texts);
 
 }  // namespace vantor

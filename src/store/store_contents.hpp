@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/base_record.hpp"
+#include "tables/language_tables.hpp"
 
 namespace vantor {
 
@@ -15,14 +16,14 @@ namespace vantor {
 // stands in column 54 and the digits begin in column 57.
 inline constexpr int kItemLineWidth = 65;
 
-// The line of item 1..90 with this quantity.
-std::string itemLine(int item, std::int64_t quantity);
+// The line of item 1..90 with this quantity, the name from `names`.
+std::string itemLine(const ReferenceTables& names, int item, std::int64_t quantity);
 
 class StoreContents {
   public:
     // Decodes every item's two bytes of `block`; the block itself is kept as read, so the slots
-    // that carry no item go back to the file unchanged.
-    explicit StoreContents(const StoreBlock& block);
+    // that carry no item go back to the file unchanged. The lines take the names of `names`.
+    StoreContents(const StoreBlock& block, const ReferenceTables& names);
 
     // Item 1..90's quantity, 0..65,535.
     std::int64_t quantity(int item) const { return quantities_.at(index(item)); }
@@ -37,6 +38,7 @@ class StoreContents {
   private:
     static std::size_t index(int item) { return static_cast<std::size_t>(item - 1); }
 
+    const ReferenceTables* names_;
     StoreBlock block_;
     std::array<std::int64_t, kStoreItems> quantities_{};
     std::array<std::string, kStoreItems> lines_{};

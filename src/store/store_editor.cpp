@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
 #include "screenparts/base_list_prompt.hpp"
@@ -14,11 +13,6 @@
 namespace vantor {
 
 namespace {
-
-constexpr BaseListTexts kBaseList{
-    .title = " ********* X-COM Terror from the Deep   Lager Editor **********",
-    .question = " Von welcher Basis soll das Lager editiert werden ",
-};
 
 constexpr int kPageStep = 12;
 constexpr std::int64_t kMostByRight = 2000;  // Right never goes above this
@@ -45,16 +39,18 @@ enum class StoreExit { leave, anotherBase };
 // One base's store on the screen, from its choice until ESC or "A".
 class StoreSession {
   public:
-    StoreSession(TextConsole& console, SaveFolder& folder, const UsedBases& bases, int record)
+    StoreSession(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                 const UsedBases& bases, int record)
         : console_(console),
+          ui_(ui),
           folder_(folder),
           bases_(bases),
           record_(record),
           shown_(readStoreBlock(folder, record)),
-          store_(shown_) {}
+          store_(shown_, ui.names) {}
 
     StoreExit run(std::string_view baseName) {
-        drawStoreScreen(console_, baseName);
+        drawStoreScreen(console_, ui_.texts, baseName);
         selected_ = drawItemList(console_, store_, kFirstItem);
         // Keys are tested in the order of the editor's key table; other keys are ignored. The
         // loop does nothing else while it waits, so it blocks in waitKey instead of polling.
@@ -100,13 +96,13 @@ class StoreSession {
         try {
             if (!writeStoreBlockOver(folder_, record_, shown_, store_.block()))
                 return changedByOther();
-        } catch (const WriteRefused& refused) {
-            return refusedForWantOfABackup(refused);
+        } catch (const WriteRefused&) {
+            return refusedForWantOfABackup();
         }
         folder_.makeDurable();
         shown_ = store_.block();
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, "Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)");
+        console_.printLineAt(23, 8, ui_.texts.store.saved.text);
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         selected_ = drawItemList(console_, store_, selected_);
@@ -117,26 +113,28 @@ class StoreSession {
     // store is read again from the file.
     void changedByOther() {
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, changedByOtherMessage(kBaseFile));
+        console_.printLineAt(
+            23, 8, std::string(kBaseFile) + std::string(ui_.texts.otherProgram.changedFile.text));
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         reopenChangedBaseFile(folder_, bases_);
         shown_ = readStoreBlock(folder_, record_);
-        store_ = StoreContents(shown_);
+        store_ = StoreContents(shown_, ui_.names);
         selected_ = drawItemList(console_, store_, selected_);
     }
 
     // No backup could be made: nothing was saved; the message stands where the save message
     // would, and after SPACE the list shows the quantities as edited, still unsaved.
-    void refusedForWantOfABackup(const WriteRefused& refused) {
+    void refusedForWantOfABackup() {
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, cp437::fromUtf8(refused.what()));
+        console_.printLineAt(23, 8, ui_.texts.otherProgram.noBackup.text);
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         selected_ = drawItemList(console_, store_, selected_);
     }
 
     TextConsole& console_;
+    const Interface& ui_;
     SaveFolder& folder_;
     const UsedBases& bases_;
     int record_;
@@ -147,15 +145,17 @@ class StoreSession {
 
 }  // namespace
 
-void runStoreEditor(TextConsole& console, SaveFolder& folder) {
+void runStoreEditor(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+    const BaseListTexts baseList{ui.texts.store.title.text, ui.texts.store.basePrompt.text,
+                                 ui.texts.baseList.noBase.text};
     folder.openSaveFile(kBaseFile);
     // The bases are scanned once; "A" goes back to this list without a new scan.
     const UsedBases bases = scanUsedBases(folder);
     for (;;) {
-        const std::optional<int> base = chooseBase(console, bases, kBaseList);
+        const std::optional<int> base = chooseBase(console, bases, baseList);
         if (!base) break;
         // The store is read afresh on every choice: changes not saved are dropped.
-        StoreSession session(console, folder, bases, bases.recordOf(*base));
+        StoreSession session(console, ui, folder, bases, bases.recordOf(*base));
         if (session.run(bases.nameOf(*base)) == StoreExit::leave) break;
     }
     folder.closeFiles();

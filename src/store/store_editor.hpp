@@ -2,10 +2,11 @@
 
 #include "console/text_console.hpp"
 #include "savefolder/save_folder.hpp"
+#include "tables/interface.hpp"
 
 namespace vantor {
 
 // The store editor of main-menu key "7": runs until ESC, then returns to the main menu.
-void runStoreEditor(TextConsole& console, SaveFolder& folder);
+void runStoreEditor(TextConsole& console, const Interface& ui, SaveFolder& folder);
 
 }  // namespace vantor

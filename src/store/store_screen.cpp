@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/cp437.hpp"
+#include "screenparts/key_marks.hpp"
 
 namespace vantor {
 
@@ -23,15 +24,16 @@ void applyColours(TextConsole& console, Colours colours) {
 
 }  // namespace
 
-void drawStoreScreen(TextConsole& console, std::string_view baseName) {
+void drawStoreScreen(TextConsole& console, const Texts& texts, std::string_view baseName) {
     applyColours(console, kNormal);
     console.clearScreen();
+    const TextAround& headline = texts.store.headline;
     console.printLineAt(1, 1,
-                        std::string("                  Lager der Basis: ") + std::string(baseName));
+                        std::string(headline.before.text) + std::string(baseName) +
+                            std::string(headline.after.text));
     console.printLineAt(3, 5,
                         "╔═══════════╦══════════════╦══════════╦══════════════════════════╗"_cp);
-    console.printLineAt(4, 5,
-                        "║ Speichern ║ Andere Basis ║ ESC=Exit ║ 0-9 Schnelleinstellungen ║"_cp);
+    console.printLineAt(4, 5, texts.store.commandBox.text);
     console.printLineAt(5, 5,
                         "╚═══════════╩══════════════╩══════════╩══════════════════════════╝"_cp);
     console.printLineAt(
@@ -45,12 +47,9 @@ void drawStoreScreen(TextConsole& console, std::string_view baseName) {
 
     // The key letters over the command box, the scroll arrows above and below the divider and
     // the quantity arrows above the quantity column.
+    printKeyMarks(console, 4, 5, texts.store.commandBox);
     applyColours(console, kMarker);
-    console.printLineAt(4, 7, "S");
-    console.printLineAt(4, 19, "A");
-    console.printLineAt(4, 34, "ESC");
     console.printLineAt(23, 54, "↓"_cp);
-    console.printLineAt(4, 45, "0-9");
     console.printLineAt(7, 54, "↑"_cp);
     console.printLineAt(7, 57, "←     →"_cp);
     applyColours(console, kNormal);

@@ -6,6 +6,7 @@
 
 #include "console/text_console.hpp"
 #include "store/store_contents.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 
@@ -15,7 +16,7 @@ inline constexpr int kLastItem = kStoreItems;
 
 // Clears the screen and draws the title with the base's name, the command box, the list frame
 // and the key markers, in light grey on black with the markers in red.
-void drawStoreScreen(TextConsole& console, std::string_view baseName);
+void drawStoreScreen(TextConsole& console, const Texts& texts, std::string_view baseName);
 
 // Clamps `selected` to 1..90 and draws the 13 rows of the list window: the selected item
 // highlighted (red on light grey) on row 9, the items after it below, blank rows with the

@@ -113,6 +113,12 @@ constexpr Texts kEnglishTexts{
             .keyLine = {"←/→=Choose soldier   Z=All at once   Y=All soldiers"_cp, 80},
             .noSoldier = {"No soldiers found in SOLDIER.DAT (press SPACE)", 80},
         },
+    .otherProgram =
+        {
+            .changedFile = {" changed by another program - nothing saved (SPACE)", 61},
+            .fileInUse = {" is in use by another program (press SPACE)", 59},
+            .noBackup = {"No backup could be made in VANTOR.BAK - nothing saved (SPACE)", 66},
+        },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =
         {

@@ -117,6 +117,12 @@ constexpr Texts kGermanTexts{
                  80},
             .noSoldier = {"Keine Soldaten in SOLDIER.DAT gefunden (weiter mit SPACE)", 80},
         },
+    .otherProgram =
+        {
+            .changedFile = {" von anderem Programm geändert - nichts gespeichert (SPACE)"_cp, 61},
+            .fileInUse = {" wird von einem anderen Programm benutzt (weiter mit SPACE)", 59},
+            .noBackup = {"Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)"_cp, 66},
+        },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =
         {

@@ -14,24 +14,36 @@ inline constexpr Texts::FatalReport kFatalReportTexts{
     .atStep = {" at pgm-ctr:", 60},
 };
 
-// The command line speaks English in both languages. Its room is that of the widest line of the
-// help, which is printed on the terminal as it is, not on the 80x25 screen.
+// The command line speaks English in both languages, as GNU programs do where no translation
+// is installed. Its room is that of a terminal line: no line of the help is wider than 80.
 inline constexpr Texts::CommandLine kCommandLineTexts{
-    .usage = {"usage: vantor [--help | --version]\n", 88},
-    .help =
-        {"usage: vantor [--help | --version]\n"
-         "\n"
-         "Vantor edits the savegames of X-COM Terror from the Deep: money, construction times,\n"
-         "base stores, base layouts and soldiers. Start it without arguments in the game's "
-         "folder,\n"
-         "the one that holds the savegame folders GAME_1 to GAME_10. It needs a terminal of at\n"
-         "least 80x25 characters. Every change is written into the savegame's files at once.\n"
-         "\n"
-         "  --help     this text\n"
-         "  --version  the version\n",
-         88},
+    .usage = {"Usage: vantor [OPTION]...\n", 80},
+    .help = {"Usage: vantor [OPTION]...\n"
+             "Edit the savegames of X-COM Terror from the Deep: money, construction times,\n"
+             "base stores, base layouts and soldiers.\n"
+             "\n"
+             "Start it in the game's folder, the one that holds GAME_1 to GAME_10, in a\n"
+             "terminal of at least 80x25 characters. Money, construction times and soldiers\n"
+             "are written at once; the store and base editors write only when you save (S)\n"
+             "or copy a layout (B). Before the first change to a savegame in a run, its\n"
+             "files are copied into VANTOR.BAK in the game's folder.\n"
+             "\n"
+             "  -h, --help              display this help and exit\n"
+             "  -V, --version           output version information and exit\n"
+             "      --lang=LANG         speak de (German, the default) or en (English)\n"
+             "      --no-backup         no backup before the first change to a savegame\n"
+             "      --backups           list the backups in VANTOR.BAK and what differs now\n"
+             "      --restore=N [TIME]  put the newest (or the named) backup of GAME_N back\n"
+             "      --changes=N [TIME]  GAME_N's changes since the newest (or named) backup\n"
+             "      --show=N            print GAME_N: money, bases (layout, store), soldiers\n"
+             "      --json              --backups, --changes and --show as JSON\n"
+             "\n"
+             "Exit status: 0 when ended from its menus or a backup command is done, 1 after\n"
+             "an error or a refused backup command, 2 for a wrong command line.\n"
+             "Full documentation: man vantor\n",
+             80},
     .notInGameFolder =
-        {"vantor: start it in the game's folder, the one that holds GAME_1 to GAME_10\n", 88},
+        {"vantor: start it in the game's folder, the one that holds GAME_1 to GAME_10\n", 80},
 };
 
 }  // namespace vantor

@@ -141,6 +141,14 @@ struct Texts {
         Text noSoldier;
     } soldiers;
 
+    // A file that another program changed or holds: the line is the file's name (at most 12
+    // characters) and then the text, whose room is what the name leaves.
+    struct OtherProgram {
+        Text changedFile;  // the editors' line: nothing was saved
+        Text fileInUse;    // the main menu's line: nothing was written
+        Text noBackup;     // a whole line, no name before it: no backup, so nothing was written
+    } otherProgram;
+
     // The fatal error report: `error`, the code, `atStep`, the number of the failing step.
     struct FatalReport {
         Text error;
@@ -233,6 +241,9 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("soldiers.deadLine", t.soldiers.deadLine...);
     visit("soldiers.keyLine", t.soldiers.keyLine...);
     visit("soldiers.noSoldier", t.soldiers.noSoldier...);
+    visit("otherProgram.changedFile", t.otherProgram.changedFile...);
+    visit("otherProgram.fileInUse", t.otherProgram.fileInUse...);
+    visit("otherProgram.noBackup", t.otherProgram.noBackup...);
     visit("fatalReport.error", t.fatalReport.error...);
     visit("fatalReport.atStep", t.fatalReport.atStep...);
     visit("terminalNotice.tooSmall", t.terminalNotice.tooSmall...);

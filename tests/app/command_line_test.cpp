@@ -189,6 +189,63 @@ TEST(CommandLine, BackupOptionsInAnyOrderTheGnuWay) {
     }
 }
 
+TEST(CommandLine, LangChoosesTheLanguageOfTheRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        Language language;
+    };
+    const Case cases[] = {
+        {{}, Action::runEditor, Language::german},
+        {{"--lang=de"}, Action::runEditor, Language::german},
+        {{"--lang=en"}, Action::runEditor, Language::english},
+        {{"--lang", "en"}, Action::runEditor, Language::english},
+        {{"--la=en"}, Action::runEditor, Language::english},  // an unambiguous abbreviation
+        {{"--lang=en", "--lang=de"}, Action::runEditor, Language::german},  // the last counts
+        {{"--lang=en", "--help"}, Action::showHelp, Language::english},
+        {{"--lang=en", "-V"}, Action::showVersion, Language::english},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << joined(c.arguments);
+        EXPECT_EQ(line.language, c.language) << joined(c.arguments);
+        EXPECT_EQ(line.complaint, "") << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, ALangThatIsNoLanguageIsRefusedWithTheValidOnes) {
+    const std::string valid = "\nValid arguments are:\n  - 'de'\n  - 'en'";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"--lang=fr"}, "invalid argument 'fr' for '--lang'" + valid},
+        {{"--lang="}, "invalid argument '' for '--lang'" + valid},
+        {{"--lang=EN"}, "invalid argument 'EN' for '--lang'" + valid},
+        {{"--lang=e"}, "invalid argument 'e' for '--lang'" + valid},
+        {{"--lang=english"}, "invalid argument 'english' for '--lang'" + valid},
+        {{"--lang"}, "option '--lang' requires an argument"},
+        {{"--lang=en", "--lang=x"}, "invalid argument 'x' for '--lang'" + valid},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, Action::refuse) << joined(c.arguments);
+        EXPECT_EQ(line.complaint, c.complaint) << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, HelpNamesLangInBothLanguages) {
+    for (const Language language : {Language::german, Language::english}) {
+        const std::string help = helpText(textsOf(language));
+        EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+        EXPECT_NE(help.find("      --lang=LANG  "), std::string::npos) << help;
+        EXPECT_NE(help.find("de (German, the default) or en"), std::string::npos) << help;
+        std::istringstream lines(help);
+        for (std::string row; std::getline(lines, row);) EXPECT_LE(row.size(), 80u) << row;
+    }
+}
+
 TEST(CommandLine, ReadsEachCommandLineAfresh) {
     // getopt_long keeps its place between calls; each parse starts at the first argument.
     EXPECT_EQ(parse({"-x"}).action, Action::refuse);
@@ -204,7 +261,7 @@ TEST(CommandLine, TheRefusalPointsToHelp) {
 }
 
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
-    const std::string help = helpText();
+    const std::string help = helpText(textsOf(Language::german));
     EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
     std::istringstream lines(help);
     int number = 0;
@@ -222,7 +279,7 @@ TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
 }
 
 TEST(CommandLine, HelpSaysWhenEachEditWritesTheFiles) {
-    const std::string help = helpText();
+    const std::string help = helpText(textsOf(Language::german));
     // Money, construction and soldiers are written at once; the store and the base editors
     // only on saving (and the base editor on copying a layout).
     EXPECT_NE(help.find("at once"), std::string::npos) << help;

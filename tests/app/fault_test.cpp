@@ -26,6 +26,7 @@
 #include "console/scripted_terminal.hpp"
 #include "shell/slot_catalog.hpp"
 #include "support/game_folder.hpp"
+#include "support/interfaces.hpp"
 #include "support/screen_text.hpp"
 
 namespace vantor {
@@ -66,9 +67,9 @@ Outcome runProgramOn(const fs::path& game, ScriptedTerminal& keys) {
     TextConsole console(keys);
     Outcome outcome;
     try {
-        const GuardedRun run = runGuarded(console, [&] {
+        const GuardedRun run = runGuarded(console, test::germanUi().texts, [&] {
             SaveFolder folder(game);
-            runProgram(console, folder);
+            runProgram(console, test::germanUi(), folder);
         });
         outcome.error = run.error;
         outcome.notInGameFolder = run.outcome == GuardedRun::Outcome::notInGameFolder;

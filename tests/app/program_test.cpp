@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
@@ -16,8 +17,9 @@ TEST(Program, AnotherSavegameKeepsTheSettingsAndShowsTheNewEntry) {
     test::writeDemoGame(h.game);
     h.keys.enter("1").type("4").enter("88").type("3");
     h.keys.enter("5");
-    EXPECT_FALSE(
-        h.run(0, [](TextConsole& console, SaveFolder& folder) { runProgram(console, folder); }));
+    EXPECT_FALSE(h.run(0, [](TextConsole& console, SaveFolder& folder) {
+        runProgram(console, test::germanUi(), folder);
+    }));
     EXPECT_EQ(h.text(3, 5, 33), "Du hast Savedgame Nr.: 5 gewählt ");
     EXPECT_EQ(h.text(10, 55, 17), " 88 ) eingestellt");
 }
@@ -34,7 +36,7 @@ TEST(Program, ZeroAndEscapeEndTheRun) {
         }
         bool inGameFolder = false;
         EXPECT_TRUE(h.run(0, [&](TextConsole& console, SaveFolder& folder) {
-            runProgram(console, folder);
+            runProgram(console, test::germanUi(), folder);
             inGameFolder = folder.inGameFolder();
         }));
         EXPECT_TRUE(inGameFolder);
@@ -46,7 +48,9 @@ TEST(Program, MissingSavegameFoldersMeanTheWrongFolder) {
     std::filesystem::remove_all(h.game.slotPath(10));
     h.keys.enter("1");
     try {
-        h.run(0, [](TextConsole& console, SaveFolder& folder) { runProgram(console, folder); });
+        h.run(0, [](TextConsole& console, SaveFolder& folder) {
+            runProgram(console, test::germanUi(), folder);
+        });
         ADD_FAILURE() << "no error";
     } catch (const NotInGameFolder& error) {
         EXPECT_EQ(error.code, 76);

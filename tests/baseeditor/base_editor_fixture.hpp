@@ -13,6 +13,7 @@
 #include "baseeditor/base_editor.hpp"
 #include "console/keys.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 
@@ -50,7 +51,8 @@ struct BaseEditorTest : ::testing::Test {
         harness_ = std::make_unique<Harness>();
         if (original) harness_->game.write(kSlot, "BASE.DAT", *original);
         for (const auto& give : script_) give(harness_->keys);
-        return harness_->run(kSlot, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, f); });
+        return harness_->run(
+            kSlot, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, test::germanUi(), f); });
     }
     // The latest run.
     Harness& h() { return *harness_; }

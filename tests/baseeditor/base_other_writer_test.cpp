@@ -12,6 +12,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -43,7 +44,8 @@ struct BaseOtherWriter : ::testing::Test {
     std::string file() const { return h.game.read(1, "BASE.DAT"); }
     fs::path path() const { return h.game.slotPath(1) / "BASE.DAT"; }
     bool run() {
-        return h.run(1, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, f); });
+        return h.run(1,
+                     [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, test::germanUi(), f); });
     }
     // Another program sets cell `cell` of record `record` to `code`, in place.
     void otherSets(int record, int cell, std::uint8_t code) {
@@ -137,7 +139,7 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
         SaveFolder folder(run.game.path());
         folder.changeFolder("GAME_1");
         // The keys run out while the confirmation waits for SPACE, the file still open.
-        EXPECT_THROW(runBaseEditor(run.console, folder), ScriptEnded);
+        EXPECT_THROW(runBaseEditor(run.console, test::germanUi(), folder), ScriptEnded);
         EXPECT_TRUE(run.row(23).find("SPACE)") != std::string::npos ||
                     run.row(22).find("SPACE)") != std::string::npos);
         EXPECT_EQ(folder.durableCount(), 1);
@@ -174,7 +176,7 @@ TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedL
         run.keys.type(" ").type("sj");
         ASSERT_FALSE(run.run(1, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            runBaseEditor(console, folder);
+            runBaseEditor(console, test::germanUi(), folder);
         }));
         EXPECT_EQ(said, kNoBackupMessage);
         EXPECT_EQ(colours, (Colours{4, 0}));

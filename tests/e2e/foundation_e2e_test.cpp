@@ -252,6 +252,31 @@ TEST_F(FoundationE2e, CommandLineOptions) {
     }
 }
 
+TEST_F(FoundationE2e, LangEnSpeaksEnglishAndAWrongLanguageIsAUsageError) {
+    {
+        TmuxSession session(game.path(), {"--lang=en"});
+        ASSERT_TRUE(session.waitForText("Which savegame shall be edited ? (0=QUIT)"))
+            << session.screenText();
+        session.literal("1");
+        session.keys("Enter");
+        EXPECT_TRUE(session.waitForText("(7) STORE EDITOR")) << session.screenText();
+        session.keys("Escape");
+        EXPECT_EQ(session.waitForExit(), 0);
+    }
+    {
+        TmuxSession session(game.path(), {"--lang=de"});
+        EXPECT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    }
+    TmuxSession session(game.path(), {"--lang=fr"});
+    EXPECT_EQ(session.waitForExit(), 2);
+    const auto screen = session.screen();
+    EXPECT_EQ(screen.at(0), "vantor: invalid argument 'fr' for '--lang'") << session.screenText();
+    EXPECT_EQ(screen.at(1), "Valid arguments are:") << session.screenText();
+    EXPECT_EQ(screen.at(2), "  - 'de'") << session.screenText();
+    EXPECT_EQ(screen.at(3), "  - 'en'") << session.screenText();
+    EXPECT_EQ(screen.at(4), "Try 'vantor --help' for more information.") << session.screenText();
+}
+
 // A text that cannot be written is a write error (status 1), never a silent success.
 TEST_F(FoundationE2e, AnswerThatCannotBeWrittenIsAnError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

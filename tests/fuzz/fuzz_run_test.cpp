@@ -53,6 +53,26 @@ TEST(FuzzCase, EveryKindOfKeyAndShapeComesBackFromItsBytes) {
     EXPECT_EQ(decodeFuzzCase(asBytes(encodeFuzzCase(c))), c);
 }
 
+TEST(FuzzCase, TheFirstBytesTopBitChoosesEnglish) {
+    for (const Language language : {Language::german, Language::english}) {
+        for (const int slot : {1, 7, 10}) {
+            FuzzCase c;
+            c.slot = slot;
+            c.language = language;
+            c.keys = {"8", "l", "Y"};
+            const std::string bytes = encodeFuzzCase(c);
+            EXPECT_EQ((static_cast<unsigned char>(bytes.at(0)) & 0x80) != 0,
+                      language == Language::english);
+            EXPECT_EQ(decodeFuzzCase(asBytes(bytes)), c) << "slot " << slot;
+        }
+    }
+    // Every slot in both languages, from the one byte.
+    EXPECT_EQ(decodeFuzzCase(asBytes("\x85")).slot, 4);
+    EXPECT_EQ(decodeFuzzCase(asBytes("\x85")).language, Language::english);
+    EXPECT_EQ(decodeFuzzCase(asBytes("\x7F")).slot, 8);
+    EXPECT_EQ(decodeFuzzCase(asBytes("\x7F")).language, Language::german);
+}
+
 TEST(FuzzCase, AnyBytesDecodeWithinTheLimits) {
     struct Input {
         const char* name;
@@ -99,6 +119,7 @@ TEST(FuzzRun, EverySeedReachesItsFeatureAndKeepsToTheWritableBytes) {
         {"store", {End::quit, {"GAME_1"}, {"GAME_1/BASE.DAT"}}},
         // The layout is emptied at the end, so the editor refuses to be left without an airlock.
         {"base-editor", {End::keysRanOut, {"GAME_4"}, {"GAME_4/BASE.DAT"}}},
+        {"english-base-editor", {End::keysRanOut, {"GAME_4"}, {"GAME_4/BASE.DAT"}}},
         {"soldiers", {End::quit, {"GAME_5"}, {"GAME_5/SOLDIER.DAT"}}},
         {"settings", {End::quit, {"GAME_7"}, {"GAME_7/SOLDIER.DAT"}}},
         {"another-savegame",

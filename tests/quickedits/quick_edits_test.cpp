@@ -11,9 +11,18 @@
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
+
+// The quick edits as the program runs them without options.
+void germanSetMoney(TextConsole& console, SaveFolder& folder) {
+    setMoney(console, test::germanUi(), folder);
+}
+void germanShortenConstruction(TextConsole& console, SaveFolder& folder) {
+    shortenConstruction(console, test::germanUi(), folder);
+}
 
 using test::baseFileBytes;
 using test::baseRecordBytes;
@@ -56,7 +65,7 @@ TEST(SetMoney, WritesTheFourMoneyBytesAndNothingElse) {
         const std::string base = baseFileBytes({named("Alpha").place(1, 0, 5)});
         h.game.write(1, "BASE.DAT", base);
         h.keys.type(" ");
-        EXPECT_TRUE(h.run(1, setMoney));
+        EXPECT_TRUE(h.run(1, germanSetMoney));
         EXPECT_EQ(h.game.read(1, "LIGLOB.DAT"), c.after);
         EXPECT_EQ(h.game.read(1, "BASE.DAT"), base);
         EXPECT_FALSE(h.game.exists(2, "LIGLOB.DAT"));
@@ -69,7 +78,7 @@ TEST(SetMoney, ConfirmsOnRow23BelowTheMenuStillOnScreen) {
     h.console.printLineAt(7, 5, "(1) Geld auf 500,000,000 erhöhen"_cp);
     h.console.printLineAt(23, 1, std::string(80, 'x'));
     h.keys.type(" ");
-    ASSERT_TRUE(h.run(1, setMoney));
+    ASSERT_TRUE(h.run(1, germanSetMoney));
     const int length = cellsOf(kMoneyLine);
     EXPECT_EQ(h.row(23), std::string(9, 'x') + std::string(kMoneyLine) +
                              std::string(static_cast<std::size_t>(80 - 9 - length), 'x'));
@@ -141,9 +150,9 @@ TEST(ShortenConstruction, SetsFacilitiesUnderConstructionForTwoDaysOrMoreToOne) 
     h.game.write(1, "BASE.DAT", before);
     h.game.write(1, "LIGLOB.DAT", moneyBytes(99));
     h.keys.type("  ");
-    ASSERT_TRUE(h.run(1, shortenConstruction));
+    ASSERT_TRUE(h.run(1, germanShortenConstruction));
     EXPECT_EQ(h.game.read(1, "BASE.DAT"), after);
-    ASSERT_TRUE(h.run(1, shortenConstruction));  // again: the same bytes
+    ASSERT_TRUE(h.run(1, germanShortenConstruction));  // again: the same bytes
     EXPECT_EQ(h.game.read(1, "BASE.DAT"), after);
     EXPECT_EQ(h.game.read(1, "LIGLOB.DAT"), moneyBytes(99));
 }
@@ -174,7 +183,7 @@ TEST(ShortenConstruction, ChangesOnlyWholeRecordsOfShortOrLongFiles) {
         Harness h;
         if (c.before) h.game.write(1, "BASE.DAT", *c.before);
         h.keys.type(" ");
-        ASSERT_TRUE(h.run(1, shortenConstruction));
+        ASSERT_TRUE(h.run(1, germanShortenConstruction));
         EXPECT_TRUE(h.game.exists(1, "BASE.DAT"));
         EXPECT_EQ(h.game.read(1, "BASE.DAT"), c.after);
         EXPECT_EQ(h.text(20, 5, cellsOf(kDaysLine)), kDaysLine);
@@ -187,7 +196,7 @@ TEST(ShortenConstruction, ConfirmsOnRow20BelowTheMenuStillOnScreen) {
     h.console.printLineAt(11, 5, "(5) Bauzeit auf 1 Tag verkürzen"_cp);
     h.console.printLineAt(20, 1, std::string(80, 'x'));
     h.keys.type(" ");
-    ASSERT_TRUE(h.run(1, shortenConstruction));
+    ASSERT_TRUE(h.run(1, germanShortenConstruction));
     const int length = cellsOf(kDaysLine);
     // The line ends in a blank, which covers what stood in that cell.
     EXPECT_EQ(h.row(20), std::string(4, 'x') + std::string(kDaysLine) +
@@ -218,8 +227,8 @@ TEST(QuickEdits, OnlyTheSpaceBarEndsTheConfirmation) {
         int column;
         std::string_view line;
     } cases[] = {
-        {"money", setMoney, 23, 10, kMoneyLine},
-        {"construction days", shortenConstruction, 20, 5, kDaysLine},
+        {"money", germanSetMoney, 23, 10, kMoneyLine},
+        {"construction days", germanShortenConstruction, 20, 5, kDaysLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

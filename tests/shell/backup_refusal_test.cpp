@@ -6,6 +6,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "shell/main_menu.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
@@ -26,7 +27,7 @@ struct RefusingGame {
     bool run() {
         return h.run(1, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            exit = runMainMenu(console, folder, "1", state);
+            exit = runMainMenu(console, test::germanUi(), folder, "1", state);
         });
     }
 };

@@ -5,6 +5,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
@@ -20,7 +21,7 @@ struct Menu {
     Menu() { test::writeDemoGame(h.game); }
     bool run(std::string_view slotText = "1") {
         return h.run(1, [&](TextConsole& console, SaveFolder& folder) {
-            exit = runMainMenu(console, folder, slotText, state);
+            exit = runMainMenu(console, test::germanUi(), folder, slotText, state);
             inGameFolderAfter = folder.inGameFolder();
         });
     }

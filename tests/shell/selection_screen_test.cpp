@@ -7,6 +7,7 @@
 #include "fatal/fatal_error.hpp"
 #include "records/savegame_files.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
@@ -23,7 +24,7 @@ struct Selection {
     void run() {
         returned = h.run(0, [&](TextConsole& console, SaveFolder& folder) {
             const SlotCatalog catalog = scanSlots(folder);
-            chosen = chooseSavegame(console, folder, catalog);
+            chosen = chooseSavegame(console, test::germanUi().texts, folder, catalog);
             folderAfter = folder.folderName();
         });
     }

@@ -13,6 +13,7 @@
 #include "soldiers/editor_settings.hpp"
 #include "soldiers/soldier_editor.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 
@@ -116,7 +117,7 @@ struct SoldierSession {
     // Runs the editor; true when it returned, false when the keys ran out first.
     bool run() {
         return h.run(kSlot, [this](TextConsole& c, SaveFolder& f) {
-            runSoldierEditor(c, f, settings, autoPassActive);
+            runSoldierEditor(c, test::germanUi(), f, settings, autoPassActive);
         });
     }
 

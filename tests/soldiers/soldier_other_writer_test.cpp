@@ -12,6 +12,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -144,8 +145,9 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
         s.type(c.keys);
         SaveFolder folder(s.h.game.path());
         folder.changeFolder("GAME_1");
-        EXPECT_THROW(runSoldierEditor(s.h.console, folder, s.settings, s.autoPassActive),
-                     ScriptEnded);
+        EXPECT_THROW(
+            runSoldierEditor(s.h.console, test::germanUi(), folder, s.settings, s.autoPassActive),
+            ScriptEnded);
         EXPECT_EQ(folder.durableCount(), c.flushes);
     }
 }
@@ -211,7 +213,7 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
         s.type(c.key);
         ASSERT_FALSE(s.h.run(kSlot, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            runSoldierEditor(console, folder, s.settings, s.autoPassActive);
+            runSoldierEditor(console, test::germanUi(), folder, s.settings, s.autoPassActive);
         }));
         EXPECT_EQ(said, kNoBackupMessage);
         EXPECT_EQ(colours, kDeadLine);

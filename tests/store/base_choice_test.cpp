@@ -1,6 +1,7 @@
 // The store editor's base choice: the list of bases in use, the prompt and its refusals.
 
 #include "store_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -36,7 +37,8 @@ TEST_F(BaseChoice, EntriesNamingNoBaseBeepAndShowTheSameScreenAgain) {
         Harness again;
         again.game.write(kSlot, "BASE.DAT", original);
         again.keys.enter(entry);
-        EXPECT_FALSE(again.run(kSlot, [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, f); }));
+        EXPECT_FALSE(again.run(
+            kSlot, [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, test::germanUi(), f); }));
         EXPECT_EQ(again.keys.beeps(), 1) << "entry \"" << entry << "\"";
         EXPECT_EQ(again.screen().cells, fresh.cells) << "entry \"" << entry << "\"";
         EXPECT_EQ(again.game.read(kSlot, "BASE.DAT"), original) << "entry \"" << entry << "\"";

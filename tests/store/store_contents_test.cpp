@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
@@ -24,7 +25,7 @@ StoreBlock patternedBlock() {
 
 TEST(StoreContents, EveryItemIsDecodedFromItsOwnSlotLowByteFirst) {
     const StoreBlock block = patternedBlock();
-    const StoreContents store(block);
+    const StoreContents store(block, test::germanUi().names);
     for (int item = 1; item <= 90; ++item) {
         const std::size_t at = inBlock(item);
         EXPECT_EQ(store.quantity(item), block[at] + 256 * block[at + 1]) << "item " << item;
@@ -46,7 +47,7 @@ TEST(StoreContents, SettingAQuantityChangesOnlyThatItemsTwoBytes) {
                           {74, 1, 1, 0},      {75, 65535, 255, 255}, {76, 256, 0, 1},
                           {77, 1000, 232, 3}, {90, 4660, 0x34, 0x12}};
     for (const Case& c : cases) {
-        StoreContents store(patternedBlock());
+        StoreContents store(patternedBlock(), test::germanUi().names);
         store.setQuantity(c.item, c.quantity);
         StoreBlock expected = patternedBlock();
         expected[inBlock(c.item)] = c.low;
@@ -62,9 +63,9 @@ TEST(StoreContents, ItemLineHoldsNameDividerAndQuantity) {
     StoreBlock block{};
     block[0] = 0xE8;  // item 1 holds 1,000
     block[1] = 0x03;
-    const std::string line = cp437::toUtf8(StoreContents(block).line(1));
+    const std::string line = cp437::toUtf8(StoreContents(block, test::germanUi().names).line(1));
     EXPECT_EQ(line, "01 Ajax-Werfer" + std::string(32, ' ') + " ║  1000" + std::string(11, ' '));
-    EXPECT_EQ(StoreContents(block).line(1).size(), 65u);
+    EXPECT_EQ(StoreContents(block, test::germanUi().names).line(1).size(), 65u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "store_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -46,7 +47,8 @@ std::unique_ptr<Harness> runWith(const std::string& file, std::string_view scrip
                 h->keys.type(std::string(1, k));
         }
     }
-    const bool done = h->run(kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, f); });
+    const bool done = h->run(
+        kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, test::germanUi(), f); });
     if (returned != nullptr) *returned = done;
     return h;
 }

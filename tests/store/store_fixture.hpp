@@ -11,6 +11,7 @@
 #include "console/keys.hpp"
 #include "store/store_editor.hpp"
 #include "support/harness.hpp"
+#include "support/interfaces.hpp"
 #include "tables/reference_tables.hpp"
 
 namespace vantor::test {
@@ -62,7 +63,8 @@ struct StoreTest : ::testing::Test {
 
     // Runs the editor; true when it returned, false when the keys ran out first.
     bool run() {
-        return h.run(kSlot, [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, f); });
+        return h.run(kSlot,
+                     [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, test::germanUi(), f); });
     }
 
     void chooseBase(int n) { h.keys.enter(std::to_string(n)); }

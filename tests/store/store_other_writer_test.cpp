@@ -9,6 +9,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "store/store_fixture.hpp"
+#include "support/interfaces.hpp"
 
 namespace vantor::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
     SaveFolder folder(h.game.path());
     folder.changeFolder("GAME_1");
     // The keys run out while the message waits for SPACE: the editor never closed the file.
-    EXPECT_THROW(runStoreEditor(h.console, folder), ScriptEnded);
+    EXPECT_THROW(runStoreEditor(h.console, test::germanUi(), folder), ScriptEnded);
     EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
     EXPECT_EQ(folder.durableCount(), 1);
 }
@@ -135,7 +136,7 @@ TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuanti
     type("s");
     ASSERT_FALSE(h.run(kSlot, [&](TextConsole& c, SaveFolder& f) {
         f.setWriteGuard(&guard);
-        runStoreEditor(c, f);
+        runStoreEditor(c, test::germanUi(), f);
     }));
     EXPECT_EQ(message, kNoBackupMessage);
     EXPECT_EQ(colours, kNormal);

@@ -1,0 +1,321 @@
+// The whole program in both languages: every screen the same keys reach, drawn in German and in
+// English, keeps its frames in their cells and its texts apart from them; a few English
+// screens exactly as the player sees them.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "app/run_guarded.hpp"
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "support/harness.hpp"
+#include "support/interfaces.hpp"
+
+namespace vantor {
+namespace {
+
+using test::coloursAt;
+using test::Harness;
+using test::rowText;
+
+// The keys of one walk through the program, from the selection screen on. `yes` stands for the
+// key that answers a question yes in the language of the run.
+struct Walk {
+    const char* name;
+    std::vector<std::string> keys;  // "\n" ends an entry; "<yes>" the yes key; "<right>" →
+    std::function<void(const test::GameFolder&)> shape = {};  // changes to the demo game
+};
+
+const std::string kYes = "<yes>";
+const std::string kRight = "<right>";
+const std::string kEsc(1, keys::kEscape);
+
+// Runs the program in the language of `ui` on the demo game (shaped by the walk) until the
+// walk's keys run out.
+void walkIn(Harness& h, const Walk& walk, const Interface& ui) {
+    test::writeDemoGame(h.game);
+    if (walk.shape) walk.shape(h.game);
+    for (const std::string& key : walk.keys) {
+        if (key == kYes) {
+            h.keys.type(ui.texts.answers.yes.text);
+        } else if (key == kRight) {
+            h.keys.pressExtended(keys::kRight);
+        } else if (key.ends_with("\n")) {
+            h.keys.enter(key.substr(0, key.size() - 1));
+        } else {
+            h.keys.press(key);
+        }
+    }
+    h.run(0, [&](TextConsole& console, SaveFolder& folder) {
+        runGuarded(console, ui.texts, [&] { runProgram(console, ui, folder); });
+    });
+}
+
+// The screen the walk ends on.
+Screen walkScreen(const Walk& walk, const Interface& ui) {
+    Harness h;
+    walkIn(h, walk, ui);
+    return h.screen();
+}
+
+// Every screen the walks reach: each dialog, question, message and editor screen.
+std::vector<Walk> walks() {
+    const auto noBases = [](const test::GameFolder& game) { game.write(1, "BASE.DAT", ""); };
+    const auto noSoldiers = [](const test::GameFolder& game) { game.write(1, "SOLDIER.DAT", ""); };
+    return {
+        {"selection screen", {}},
+        {"main menu", {"1\n"}},
+        {"armour dialog", {"1\n", "6"}},
+        {"maximum value dialog", {"1\n", "4"}},
+        {"money confirmation", {"1\n", "1"}},
+        {"construction confirmation", {"1\n", "5"}},
+        {"store base list", {"1\n", "7"}},
+        {"store screen", {"1\n", "7", "1\n"}},
+        {"store saved", {"1\n", "7", "1\n", "s"}},
+        {"store without bases", {"1\n", "7"}, noBases},
+        {"base list", {"1\n", "8"}},
+        {"base screen", {"1\n", "8", "1\n"}},
+        {"facility question", {"1\n", "8", "1\n", "a"}},
+        {"edit mode", {"1\n", "8", "1\n", "a", "3\n"}},
+        {"clear question", {"1\n", "8", "1\n", "l"}},
+        {"cleared", {"1\n", "8", "1\n", "l", kYes}},
+        {"save question", {"1\n", "8", "1\n", "s"}},
+        {"base saved", {"1\n", "8", "1\n", "s", kYes}},
+        {"copy box", {"1\n", "8", "1\n", "b"}},
+        {"copied to one", {"1\n", "8", "1\n", "b", "2"}},
+        {"copied to all", {"1\n", "8", "1\n", "b", "a"}},
+        {"connect reminder", {"1\n", "8", "1\n", kEsc}},
+        {"no airlock", {"1\n", "8", "1\n", "l", kYes, kEsc}},
+        {"base editor without bases", {"1\n", "8"}, noBases},
+        {"soldier screen", {"1\n", "2"}},
+        {"second soldier", {"1\n", "2", kRight}},
+        {"third soldier", {"1\n", "2", kRight, kRight}},
+        {"fourth soldier", {"1\n", "2", kRight, kRight, kRight}},
+        {"no soldier", {"1\n", "2"}, noSoldiers},
+        {"fatal report", {"0.5\n"}},
+    };
+}
+
+bool isCorner(std::uint8_t glyph) {
+    // Code page 437's line glyphs 179 to 218, but for the two horizontal lines.
+    return glyph >= 179 && glyph <= 218 && glyph != 196 && glyph != 205;
+}
+bool isHorizontal(std::uint8_t glyph) {
+    return glyph == 196 || glyph == 205;
+}
+bool isVertical(std::uint8_t glyph) {
+    return glyph == 179 || glyph == 186;  // │ ║
+}
+bool isBlank(std::uint8_t glyph) {
+    return glyph == ' ' || glyph == 0;
+}
+
+std::string where(int row, int column) {
+    return "row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+TEST(Languages, EveryScreenKeepsItsFramesAndItsTextsApartFromThemInEnglish) {
+    for (const Walk& walk : walks()) {
+        SCOPED_TRACE(walk.name);
+        const Screen de = walkScreen(walk, test::germanUi());
+        const Screen en = walkScreen(walk, test::englishUi());
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kColumns; ++column) {
+                const std::uint8_t g = de.at(row, column).glyph;
+                const std::uint8_t e = en.at(row, column).glyph;
+                // Corners, junctions and vertical lines stand where they stand in German, and
+                // English has none elsewhere; a German horizontal line is one in English too.
+                if (isCorner(g) || isCorner(e) || isHorizontal(g)) {
+                    EXPECT_EQ(e, g) << where(row, column) << "\n"
+                                    << rowText(de, row) << "\n"
+                                    << rowText(en, row);
+                }
+            }
+            // No text runs into another: a text stands apart from the vertical line beside it
+            // (a box's side, a bar's divider) in English wherever it does in German. (A corner
+            // may stand on what a dialog box covers, cut off by the box in either language.)
+            for (int column = 1; column <= kColumns; ++column) {
+                if (!isVertical(de.at(row, column).glyph)) continue;
+                for (const int side : {column - 1, column + 1}) {
+                    if (side < 1 || side > kColumns || !isBlank(de.at(row, side).glyph)) continue;
+                    EXPECT_TRUE(isBlank(en.at(row, side).glyph))
+                        << "the blank beside the frame at " << where(row, side) << "\n"
+                        << rowText(de, row) << "\n"
+                        << rowText(en, row);
+                }
+            }
+        }
+    }
+}
+
+// The rows `first` to `first` + size - 1 of the screen, trailing blanks removed.
+std::vector<std::string> rowsOf(const Screen& screen, int first, std::size_t count) {
+    std::vector<std::string> rows;
+    for (int row = first; row < first + static_cast<int>(count); ++row) {
+        std::string text = rowText(screen, row);
+        while (text.ends_with(' ')) text.pop_back();
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST(Languages, EnglishMainMenu) {
+    const Screen en = walkScreen({"main menu", {"1\n"}}, test::englishUi());
+    const std::vector<std::string> expected = {
+        "    You have chosen savegame no.: 1",
+        "",
+        "╔═══(ESC) Quit program═══════════════════════════════════════════════════════╗",
+        "║                                                                            ║",
+        "║   (1) Raise the money to 500,000,000                                       ║",
+        "║   (2) SOLDIER EDITOR                                                       ║",
+        "║   (3) Choose another savegame                                              ║",
+        "║   (4) Set the maximum value (0-160), currently ( 160 )                     ║",
+        "║   (5) Set the building time of facilities under construction to 1 day      ║",
+        "║   (6) The default armor is: MAGNETIC ION ARMOR   3/3                       ║",
+        "║   (7) STORE EDITOR                                                         ║",
+        "║   (8) BASE EDITOR                                                          ║",
+        "║                                                                            ║",
+        "╚════════════════════════════════════════════════════════════════════════════╝",
+    };
+    EXPECT_EQ(rowsOf(en, 3, expected.size()), expected);
+}
+
+TEST(Languages, EnglishStoreScreen) {
+    const Screen en = walkScreen({"store screen", {"1\n", "7", "1\n"}}, test::englishUi());
+    const std::vector<std::string> expected = {
+        "                    Store of base: Tiefsee Eins",
+        "",
+        "    ╔═══════════╦══════════════╦══════════╦══════════════════════════╗",
+        "    ║ S=Save    ║ A=Other base ║ ESC=Exit ║ 0-9 Quick settings       ║",
+        "    ╚═══════════╩══════════════╩══════════╩══════════════════════════╝",
+        "",
+        "                                                     ↑  ← -/+ →",
+        "    ╔════════════════════════════════════════════════╦═══════════════════╗",
+        "    ║ 01 Ajax Launcher                               ║  13               ║",
+        "    ║ 02 D.U.P. Head Launcher                        ║  85               ║",
+        "    ║ 03 Craft Gas Cannon                            ║  0                ║",
+    };
+    EXPECT_EQ(rowsOf(en, 1, expected.size()), expected);
+    // The key names in red over the command box, as in German.
+    for (const auto& [column, length] : {std::pair{7, 1}, {19, 1}, {34, 3}, {45, 3}}) {
+        for (int c = column; c < column + length; ++c) {
+            EXPECT_EQ(coloursAt(en, 4, c), (Colours{4, 0})) << "column " << c;
+        }
+        EXPECT_EQ(coloursAt(en, 4, column + length), (Colours{7, 0})) << "after " << column;
+    }
+}
+
+TEST(Languages, EnglishBaseScreenWithItsLegend) {
+    const Screen en = walkScreen({"base screen", {"1\n", "8", "1\n"}}, test::englishUi());
+    const std::vector<std::string> expected = {
+        "",
+        "     Tiefsee Eins                                     ╔══ Facility Legend ═══╗",
+        "     ┌────┬────┬────┬────┬────┬────┐                  ║ 0=Air-Lock           ║",
+        "     │ -- │ 1  │ 0  │ 2  │ -- │ -- │Facility          ║ 1=Living Quarters    ║",
+        "     │ -- │ 0  │ 0  │ 0  │ -- │ -- │Build time        ║ 2=Laboratory         ║",
+        "     ├────┼────┼────┼────┼────┼────┤                  ║ 3=Workshop           ║",
+        "     │ -- │ 4  │ 7  │ 3  │ -- │ -- │Facility          ║ 4=Standard Sonar     ║",
+        "     │ -- │ 6  │ 0  │ 12 │ -- │ -- │Build time        ║ 5=Wide Array Sonar   ║",
+        "     ├────┼────┼────┼────┼────┼────┤                  ║ 6=Torpedo Defenses   ║",
+        "     │ -- │ 16 │ 16 │ -- │ -- │ -- │Facility          ║ 7=General Stores     ║",
+        "     │ -- │ 0  │ 0  │ -- │ -- │ -- │Build time        ║ 8=Alien Containment  ║",
+        "     ├────┼────┼────┼────┼────┼────┤                  ║ 9=Gauss Defenses     ║",
+        "     │ -- │ 16 │ 16 │ -- │ -- │ -- │Facility          ║10=Sonic Defenses     ║",
+        "     │ -- │ 0  │ 0  │ -- │ -- │ -- │Build time        ║11=P.W.T. Defenses    ║",
+        "     ├────┼────┼────┼────┼────┼────┤                  ║12=Bombardment Shield ║",
+        "     │ -- │ -- │ -- │ -- │ -- │ -- │Facility          ║13=M.C. Generator     ║",
+        "     │ -- │ -- │ -- │ -- │ -- │ -- │Build time        ║14=M.C.-Lab           ║",
+        "     ├────┼────┼────┼────┼────┼────┤                  ║15=Transmission Resol.║",
+        "     │ -- │ -- │ -- │ -- │ -- │ -- │Facility          ║16=Sub Pen            ║",
+        "     │ -- │ -- │ -- │ -- │ -- │ -- │Build time        ║--=Unused             ║",
+        "     └────┴────┴────┴────┴────┴────┘                  ╚══════════════════════╝",
+        "╔═══════════════════╦════════════════╦═══════════╦════════════════╦══════════╗",
+        "║ A=Add facility    ║ L=Clear all    ║ S=Save    ║ B=Copy base    ║ ESC=Exit ║",
+        "╚═══════════════════╩════════════════╩═══════════╩════════════════╩══════════╝",
+    };
+    EXPECT_EQ(rowsOf(en, 1, expected.size()), expected);
+    for (const int column : {3, 23, 40, 52, 69}) {
+        EXPECT_EQ(coloursAt(en, 23, column), (Colours{4, 0})) << "column " << column;
+    }
+}
+
+TEST(Languages, EnglishSoldierScreens) {
+    const Screen alive = walkScreen({"soldier", {"1\n", "2"}}, test::englishUi());
+    const std::vector<std::string> expected = {
+        "-= SOLDIER EDITOR =-",
+        "    Soldier: Jonas Feld",
+        "",
+        "    (2) Bravery: (0=Max.)  20",
+        "    (3) Rank:              Seaman       (1/6)",
+        "    (4) Armor:             NONE",
+        "    (5) Wound recovery:    0",
+        "       ┌ Time Units      : 51",
+        "       │ Health          : 35",
+        "       │ Stamina         : 60",
+        "    (1)┤ Throwing Acc.   : 55",
+        "       │ Firing Accuracy : 45",
+        "       │ Strength        : 28",
+        "       └ Reactions       : 38",
+        "    (6)  M.C. Skill      : 20",
+        "    (7)  M.C. Strength   : 30",
+        "",
+        "    Soldier is not in M.C. training now",
+        "",
+        "",
+        "",
+        "",
+        "←/→=Choose soldier   Z=All at once   Y=All soldiers",
+    };
+    EXPECT_EQ(rowsOf(alive, 1, expected.size()), expected);
+
+    const Screen dead =
+        walkScreen({"dead soldier", {"1\n", "2", kRight, kRight, kRight}}, test::englishUi());
+    EXPECT_EQ(rowsOf(dead, 20, 1),
+              std::vector<std::string>{"    This soldier is dead !    W=Revive"});
+    EXPECT_EQ(coloursAt(dead, 20, 5), (Colours{4, 1}));
+    EXPECT_EQ(rowsOf(dead, 6, 1),
+              std::vector<std::string>{"    (4) Armor:             MAGNETIC ION ARMOR   3/3"});
+}
+
+TEST(Languages, EnglishQuestionsTakeYForYesAndNAndEscForNo) {
+    const std::string base = "1\n";
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Y", "Y", true},  {"y", "y", true},     {"N", "N", false},
+        {"n", "n", false}, {"ESC", kEsc, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Clear all, then save: the file holds an empty layout only when both were answered yes.
+        Harness h;
+        walkIn(h, {"clear and save", {"1\n", "8", base, "l", c.answer, "s", c.answer}},
+               test::englishUi());
+        const bool empty = h.text(4, 8, 2) == "--" && h.text(7, 13, 2) == "--";
+        EXPECT_EQ(empty, c.saved) << h.row(4);
+        EXPECT_EQ(
+            h.game.read(1, "BASE.DAT") !=
+                [] {
+                    Harness fresh;
+                    test::writeDemoGame(fresh.game);
+                    return fresh.game.read(1, "BASE.DAT");
+                }(),
+            c.saved);
+    }
+    // J, the German yes, is no answer in English: the question stays.
+    Harness h;
+    walkIn(h, {"J in English", {"1\n", "8", base, "l", "J"}}, test::englishUi());
+    EXPECT_EQ(h.text(23, 3, 41), "Clear all facilities of this base ? Y / N");
+    EXPECT_EQ(h.colours(23, 39), (Colours{4, 0}));
+    EXPECT_EQ(h.colours(23, 43), (Colours{4, 0}));
+}
+
+}  // namespace
+}  // namespace vantor
