@@ -34,7 +34,7 @@ endif()
 # The key reader's fuzz check (fuzz/keys): the library, its tests, and below its libFuzzer target.
 add_library(vantor_keyfuzz STATIC ${PROJECT_SOURCE_DIR}/fuzz/keys/key_stream.cpp)
 target_include_directories(vantor_keyfuzz PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(vantor_keyfuzz PUBLIC vantor_curses)
+target_link_libraries(vantor_keyfuzz PUBLIC vantor_posix_terminal)
 if(VANTOR_TESTS)
     file(GLOB key_fuzz_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/keys/*.cpp)
     add_executable(key_fuzz_tests ${key_fuzz_test_sources})

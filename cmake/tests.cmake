@@ -44,9 +44,9 @@ gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120 LABEL
 # The POSIX terminal backend: its key reader fed bytes as terminals send them, and what its
 # frame writer writes, read back by a terminal emulator.
 include(${PROJECT_SOURCE_DIR}/cmake/emulated-terminal.cmake)
-file(GLOB curses_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/curses/*.cpp)
-if(curses_test_sources)
-    add_executable(curses_tests ${curses_test_sources})
-    target_link_libraries(curses_tests PRIVATE vantor_curses vantor_vterm GTest::gtest_main)
-    gtest_discover_tests(curses_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
+file(GLOB posix_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/console/posix/*.cpp)
+if(posix_test_sources)
+    add_executable(posix_terminal_tests ${posix_test_sources})
+    target_link_libraries(posix_terminal_tests PRIVATE vantor_posix_terminal vantor_vterm GTest::gtest_main)
+    gtest_discover_tests(posix_terminal_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
 endif()

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/curses/key_reader.hpp"
+#include "console/posix/key_reader.hpp"
 #include "console/keys.hpp"
 
 namespace vantor::fuzz {

@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include "console/win32/win32_terminal_session.hpp"
 #else
-#include "console/curses/posix_terminal.hpp"
+#include "console/posix/posix_terminal.hpp"
 #endif
 
 namespace vantor {

@@ -137,8 +137,8 @@ TEST_F(FoundationE2e, ChoosingASlotReachesTheMainMenuAndEscEndsTheProgram) {
 }
 
 TEST_F(FoundationE2e, LoneEscIsTakenAtOnce) {
-    // With ESCDELAY at a minute, curses would hold a lone ESC back for that long unless the
-    // program sets its own short delay; every wait here gives up after ten seconds.
+    // With ESCDELAY at a minute, a program that honoured it would hold a lone ESC back that long;
+    // this one keeps its own wait, and every wait here gives up after ten seconds.
     TmuxSession session(game.path(), {}, 80, 25, {"ESCDELAY=60000"});
     awaitSelection(session);
     session.literal("47");

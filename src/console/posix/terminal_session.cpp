@@ -1,4 +1,4 @@
-#include "console/curses/terminal_session.hpp"
+#include "console/posix/terminal_session.hpp"
 
 #include <fcntl.h>
 #include <langinfo.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/curses/frame_writer.hpp"
+#include "console/posix/frame_writer.hpp"
 
 namespace vantor::test {
 

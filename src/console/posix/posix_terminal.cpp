@@ -1,4 +1,4 @@
-#include "console/curses/posix_terminal.hpp"
+#include "console/posix/posix_terminal.hpp"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "console/curses/terminal_size.hpp"
+#include "console/posix/terminal_size.hpp"
 #include "console/keys.hpp"
 
 namespace vantor {

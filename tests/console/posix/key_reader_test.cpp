@@ -1,4 +1,4 @@
-#include "console/curses/key_reader.hpp"
+#include "console/posix/key_reader.hpp"
 
 #include <gtest/gtest.h>
 

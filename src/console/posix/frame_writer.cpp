@@ -1,4 +1,4 @@
-#include "console/curses/frame_writer.hpp"
+#include "console/posix/frame_writer.hpp"
 
 #include <term.h>
 
@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "console/cp437.hpp"
-#include "console/curses/terminal_size.hpp"
+#include "console/posix/terminal_size.hpp"
 
 namespace vantor {
 
 namespace {
 
-// PC palette numbers have blue in bit 0 and red in bit 2, curses the other way round; PC brown
-// (6) is curses yellow.
-short cursesColour(int pc) {
+// PC palette numbers have blue in bit 0 and red in bit 2, ANSI colours the other way round; PC brown
+// (6) is ANSI yellow.
+short ansiColour(int pc) {
     return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8));
 }
 
@@ -121,7 +121,7 @@ FrameWriter::FrameWriter(TerminalCodes codes) : codes_(std::move(codes)) {
     // PC palette numbers have blue in bit 0 and red in bit 2, ANSI ones the other way round;
     // PC brown (6) is ANSI yellow. setf and setb take the PC order itself.
     const auto terminalColour = [&](int pc) {
-        return ansiColours ? cursesColour(pc) : static_cast<short>(pc);
+        return ansiColours ? ansiColour(pc) : static_cast<short>(pc);
     };
     for (int fg = 0; fg < 16; ++fg) {
         for (int bg = 0; bg < 8; ++bg) {

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <string>
 
-#include "console/curses/frame_writer.hpp"
-#include "console/curses/key_reader.hpp"
-#include "console/curses/terminal_session.hpp"
+#include "console/posix/frame_writer.hpp"
+#include "console/posix/key_reader.hpp"
+#include "console/posix/terminal_session.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 

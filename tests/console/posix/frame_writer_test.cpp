@@ -2,7 +2,7 @@
 // program's screen cell for cell, glyphs and colours, on terminals of every kind the writer
 // adapts to.
 
-#include "console/curses/frame_writer.hpp"
+#include "console/posix/frame_writer.hpp"
 
 #include <gtest/gtest.h>
 
