@@ -16,7 +16,7 @@ struct RunResult {
     enum class End { quit, keysRanOut, fatalError };
     End end = End::keysRanOut;
     std::optional<int> fatalCode;         // the report's code when the run ended in a fatal error
-    int fatalSourceLine = 0;                   // and its "pgm-ctr"
+    int fatalSourceLine = 0;              // and its "pgm-ctr"
     std::set<std::string> entered;        // the savegame folders the program was in
     std::vector<std::string> violations;  // writeViolations of the run; empty when it kept
     std::vector<std::string> changed;     // the entries of the tree that differ afterwards,

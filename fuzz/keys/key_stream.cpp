@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/posix/key_reader.hpp"
 #include "console/keys.hpp"
+#include "console/posix/key_reader.hpp"
 
 namespace vantor::fuzz {
 

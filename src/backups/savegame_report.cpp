@@ -6,8 +6,8 @@
 #include "backups/report_texts.hpp"
 #include "console/cp437.hpp"
 #include "records/savegame_decoding.hpp"
-#include "tables/reference_tables.hpp"
 #include "soldiers/soldier_kinds.hpp"
+#include "tables/reference_tables.hpp"
 
 namespace vantor {
 

@@ -7,9 +7,9 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "savefolder/write_guard.hpp"
 #include "screenparts/key_marks.hpp"
 #include "screenparts/print_at.hpp"
-#include "savefolder/write_guard.hpp"
 
 namespace vantor {
 

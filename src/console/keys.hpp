@@ -35,6 +35,8 @@ inline bool isEitherCase(std::string_view key, char c) {
 }
 
 // True for the one-character key `c`, exactly as given.
-inline bool isChar(std::string_view key, char c) { return key.size() == 1 && key[0] == c; }
+inline bool isChar(std::string_view key, char c) {
+    return key.size() == 1 && key[0] == c;
+}
 
 }  // namespace vantor::keys

@@ -1,7 +1,7 @@
 #include "console/number_text.hpp"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -108,11 +108,13 @@ double parseNumber(std::string_view text) {
     long long power = firstDigit < point ? static_cast<long long>(point - firstDigit)
                                          : -static_cast<long long>(firstDigit - point) + 1;
     if (clean.size() > mantissaEnd) {
-        const std::string_view exponent(clean.data() + mantissaEnd + 1, clean.size() - mantissaEnd - 1);
+        const std::string_view exponent(clean.data() + mantissaEnd + 1,
+                                        clean.size() - mantissaEnd - 1);
         const bool negative = exponent.front() == '-';
         const std::size_t digitsAt = exponent.find_first_of("0123456789");
         long long magnitude = 0;
-        for (char c : exponent.substr(digitsAt)) magnitude = std::min(magnitude * 10 + (c - '0'), 1000000LL);
+        for (char c : exponent.substr(digitsAt))
+            magnitude = std::min(magnitude * 10 + (c - '0'), 1000000LL);
         power += negative ? -magnitude : magnitude;
     }
     if (power <= 0) return 0;

@@ -14,7 +14,7 @@
 namespace vantor {
 
 class TextConsole {
-public:
+  public:
     explicit TextConsole(Terminal& terminal) : terminal_(terminal) {}
 
     // All rows blank in the current colours, cursor to row 1, column 1.
@@ -72,7 +72,7 @@ public:
     const Screen& screen() const { return screen_; }
     Colours colours() const { return colours_; }
 
-private:
+  private:
     void writeBytes(std::string_view bytes);
     void putGlyph(unsigned char glyph);
     void advanceRow();

@@ -33,7 +33,7 @@ bool writeFieldOver(SaveFolder& folder, int record, FieldSpan span,
     if (!isWholeRecord(folder, record)) throw std::logic_error("write of a record not in the file");
     folder.seekTo(recordStart(record) + span.offset);
     return folder.replaceBytes(std::string(shown.begin(), shown.end()),
-                             std::string(bytes.begin(), bytes.end()));
+                               std::string(bytes.begin(), bytes.end()));
 }
 
 void requireRecordNumber(int record) {

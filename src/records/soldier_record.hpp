@@ -68,7 +68,8 @@ constexpr std::int64_t soldierRecordStart(std::int64_t record) {
 // open file and is one of the first 250; nothing when the file ends before its last byte or it
 // comes after them. A record cut short is thus never shown and never written, so the editor
 // never makes the file longer.
-inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& folder, std::int64_t recordOffset) {
+inline std::optional<SoldierRecord> readSoldierRecord(SaveFolder& folder,
+                                                      std::int64_t recordOffset) {
     if (recordOffset >= soldierRecordStart(kSoldierRecordCount)) return std::nullopt;
     folder.seekTo(recordOffset);
     const std::string stored = folder.readBytes(static_cast<std::size_t>(kSoldierRecordSize));

@@ -5,8 +5,8 @@
 
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
-#include "screenparts/base_list_prompt.hpp"
 #include "savefolder/write_guard.hpp"
+#include "screenparts/base_list_prompt.hpp"
 #include "store/store_contents.hpp"
 #include "store/store_screen.hpp"
 

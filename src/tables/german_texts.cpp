@@ -121,7 +121,8 @@ constexpr Texts kGermanTexts{
         {
             .changedFile = {" von anderem Programm geändert - nichts gespeichert (SPACE)"_cp, 61},
             .fileInUse = {" wird von einem anderen Programm benutzt (weiter mit SPACE)", 59},
-            .noBackup = {"Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)"_cp, 66},
+            .noBackup = {"Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)"_cp,
+                         66},
         },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =

@@ -10,6 +10,7 @@ namespace vantor {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 90> kItemNames = {
     "Ajax-Werfer"_cp, "A.U.P. - Sprengkopfwerfer"_cp, "U-Boot-Gaskanone"_cp,
     "I.W.V. - Kanone"_cp, "Gauss'sche Kanone"_cp, "Sonaroszillator"_cp, "Ajax Torpedos"_cp,
@@ -41,14 +42,16 @@ constexpr std::array<std::string_view, 90> kItemNames = {
     "Harpunenbolzen"_cp, "Aqua - Jet Geschosse"_cp, "P.W. - Torpedo"_cp,
     "Munition für Gauss'sche Kanone"_cp,
 };
+// clang-format on
 
 // The facility names of codes 0..16 and of an empty cell.
 constexpr std::array<std::string_view, 18> kFacilityNames = {
-    "Luftschleuse"_cp, "Wohnblocks"_cp, "Labor"_cp, "Werkstatt"_cp, "Standard-Sonar"_cp,
-    "Langstrecken-Sonar"_cp, "Torpedoverteidigung"_cp, "Allgemeine Lager"_cp,
-    "Quarantänestation"_cp, "Gauss. Verteidigung"_cp, "Sonar-Verteidigung"_cp,
-    "I.W.V. Verteidigung"_cp, "Bombardementschild"_cp, "M.S. - Generator"_cp,
-    "M.S. - Labor"_cp, "Transmissionsresol."_cp, "U-Boot-Box"_cp, "Unbenutzt"_cp,
+    "Luftschleuse"_cp,        "Wohnblocks"_cp,         "Labor"_cp,
+    "Werkstatt"_cp,           "Standard-Sonar"_cp,     "Langstrecken-Sonar"_cp,
+    "Torpedoverteidigung"_cp, "Allgemeine Lager"_cp,   "Quarantänestation"_cp,
+    "Gauss. Verteidigung"_cp, "Sonar-Verteidigung"_cp, "I.W.V. Verteidigung"_cp,
+    "Bombardementschild"_cp,  "M.S. - Generator"_cp,   "M.S. - Labor"_cp,
+    "Transmissionsresol."_cp, "U-Boot-Box"_cp,         "Unbenutzt"_cp,
 };
 
 constexpr std::array<std::string_view, 6> kRankNames = {
@@ -57,7 +60,9 @@ constexpr std::array<std::string_view, 6> kRankNames = {
 };
 
 constexpr std::array<std::string_view, 4> kArmourNames = {
-    "KEINE RÜSTUNG"_cp, "Aqua-Plastik-Panzer  1/3"_cp, "Ionenpanzer          2/3"_cp,
+    "KEINE RÜSTUNG"_cp,
+    "Aqua-Plastik-Panzer  1/3"_cp,
+    "Ionenpanzer          2/3"_cp,
     "Magnet. Ionen-Panzer 3/3"_cp,
 };
 
@@ -85,8 +90,8 @@ const std::vector<std::string>& legendLines() {
         for (std::size_t i = 0; i < kFacilityNames.size(); ++i) {
             std::string code = i < 17 ? std::to_string(i) : "--";
             if (code.size() < 2) code = " " + code;
-            out.push_back(std::string("║"_cp) + code + "=" + padded(std::string(kFacilityNames[i]), 19) +
-                          std::string("║"_cp));
+            out.push_back(std::string("║"_cp) + code + "=" +
+                          padded(std::string(kFacilityNames[i]), 19) + std::string("║"_cp));
         }
         out.emplace_back("╚══════════════════════╝"_cp);
         return out;
@@ -103,9 +108,17 @@ std::string_view entry(const Table& table, int index, int first = 0) {
 
 }  // namespace
 
-std::string_view itemName(int index) { return entry(itemLines(), index, 1); }
-std::string_view facilityLegend(int index) { return entry(legendLines(), index); }
-std::string_view rankName(int index) { return entry(kRankNames, index); }
-std::string_view armourName(int index) { return entry(kArmourNames, index); }
+std::string_view itemName(int index) {
+    return entry(itemLines(), index, 1);
+}
+std::string_view facilityLegend(int index) {
+    return entry(legendLines(), index);
+}
+std::string_view rankName(int index) {
+    return entry(kRankNames, index);
+}
+std::string_view armourName(int index) {
+    return entry(kArmourNames, index);
+}
 
 }  // namespace vantor

@@ -9,6 +9,7 @@ namespace vantor {
 namespace {
 
 TEST(NumberText, FormatsLikeTheScreens) {
+    // clang-format off
     struct Case {
         double value;
         const char* text;
@@ -19,6 +20,7 @@ TEST(NumberText, FormatsLikeTheScreens) {
         {2.0000001, " 2"},   {123.456, " 123.456"}, {65535, " 65535"}, {12345678, " 1.234568E+07"},
         {1e7, " 1E+07"},     {0.001, " .001"},    {1e-8, " 1E-08"},    {-0.0, " 0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(numberText(c.value), c.text);
@@ -26,6 +28,7 @@ TEST(NumberText, FormatsLikeTheScreens) {
 }
 
 TEST(ParseNumber, ReadsTheFrontOfTheTextAndNeverFails) {
+    // clang-format off
     struct Case {
         const char* text;
         double value;
@@ -35,6 +38,7 @@ TEST(ParseNumber, ReadsTheFrontOfTheTextAndNeverFails) {
         {"1e+", 1},        {"2.5e-1", 0.25},  {"", 0},          {"abc", 0},      {"-", 0},
         {".", 0},          {" 1 2", 1},       {"3,4", 3},       {"0.0000", 0},   {"1e-400", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(parseNumber(c.text), c.value);
@@ -42,15 +46,15 @@ TEST(ParseNumber, ReadsTheFrontOfTheTextAndNeverFails) {
     EXPECT_TRUE(std::isinf(parseNumber("1e999")));
     EXPECT_LT(parseNumber("-1e999"), 0);
     EXPECT_EQ(parseNumber("0." + std::string(400, '0') + "1"), 0);  // too small to hold
-    EXPECT_TRUE(std::isinf(parseNumber(std::string(400, '9'))));  // too large to hold
+    EXPECT_TRUE(std::isinf(parseNumber(std::string(400, '9'))));    // too large to hold
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     struct Case {
         double value;
         double rounded;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-0.4, 0}, {2.4, 2},
-                 {2.6, 3}, {99.5, 100}, {98.5, 98}, {160, 160}};
+    } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0},    {1.5, 2},   {-2.5, -2}, {-0.4, 0},
+                 {2.4, 2}, {2.6, 3}, {99.5, 100}, {98.5, 98}, {160, 160}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(roundHalfEven(c.value), c.rounded);

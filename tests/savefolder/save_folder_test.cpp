@@ -89,7 +89,8 @@ TEST(SaveFolder, FailingOperationsEndWithTheirCodes) {
         {"backslash path", [&] { folder.changeFolder("GAME_1\\..\\.."); }, 76},
         {"above the game folder", [&] { folder.changeFolder(".."); }, 76},
         {"empty name", [&] { folder.changeFolder(""); }, 76},
-        {"a plain file is no folder", [&] { folder.changeFolder("GAME_1"), folder.changeFolder("GAME_X"); }, 76},
+        {"a plain file is no folder",
+         [&] { folder.changeFolder("GAME_1"), folder.changeFolder("GAME_X"); }, 76},
         {"a folder is no file", [&] { folder.openSaveFile("BASE.DAT"); }, 75},
         {"negative position", [&] { folder.openSaveFile("LIGLOB.DAT"), folder.seekTo(-1); }, 63},
     };
@@ -103,9 +104,7 @@ TEST(SaveFolder, FailingOperationsEndWithTheirCodes) {
 TEST(SaveFolder, NamesMatchWithoutRegardToCase) {
     GameFolder game;
     fs::create_directory(game.path() / "game_11");
-    {
-        std::ofstream(game.path() / "game_11" / "base.dat") << "lower";
-    }
+    { std::ofstream(game.path() / "game_11" / "base.dat") << "lower"; }
     SaveFolder folder(game.path());
     folder.changeFolder("GAME_11");
     EXPECT_TRUE(folder.fileExists("BASE.DAT"));

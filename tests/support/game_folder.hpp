@@ -16,7 +16,7 @@ namespace vantor::test {
 // A game folder with the ten savegame folders. The default one is a fresh temporary folder,
 // removed again at the end; one made at a given path stays.
 class GameFolder {
-public:
+  public:
     GameFolder();
     explicit GameFolder(std::filesystem::path at);
     ~GameFolder();
@@ -31,7 +31,7 @@ public:
     std::string read(int slot, std::string_view name) const;
     bool exists(int slot, std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
     bool temporary_;
 };
@@ -50,10 +50,10 @@ struct FacilityCell {
 
 // One record of BASE.DAT. An empty name (first byte 0) makes the record unused.
 struct BaseSpec {
-    std::string name;                       // up to 16 bytes, padded with zero bytes
-    std::map<int, int> quantities;          // item 1..90 -> quantity
-    std::array<FacilityCell, 36> cells{};   // cell 1..36 at index 0..35
-    std::uint8_t filler = 0xA5;             // every byte the program never writes
+    std::string name;                      // up to 16 bytes, padded with zero bytes
+    std::map<int, int> quantities;         // item 1..90 -> quantity
+    std::array<FacilityCell, 36> cells{};  // cell 1..36 at index 0..35
+    std::uint8_t filler = 0xA5;            // every byte the program never writes
 
     BaseSpec& with(int item, int quantity) {
         quantities[item] = quantity;
@@ -80,8 +80,8 @@ std::string baseFileBytes(const std::vector<BaseSpec>& bases);
 struct SoldierSpec {
     enum class Kind { alive, dead, emptySlot, endMarker };
     Kind kind = Kind::alive;
-    std::string name;          // up to 21 bytes, padded with zero bytes
-    std::uint8_t rank = 0;     // alive soldiers only; dead ones store 255
+    std::string name;       // up to 21 bytes, padded with zero bytes
+    std::uint8_t rank = 0;  // alive soldiers only; dead ones store 255
     std::uint8_t armour = 0;
     std::uint8_t courage = 40;
     std::uint8_t woundRecovery = 0;

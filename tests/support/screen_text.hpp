@@ -18,7 +18,9 @@ inline std::string textAt(const Screen& screen, int row, int column, int length)
 }
 
 // The whole row, 80 cells, as UTF-8 text.
-inline std::string rowText(const Screen& screen, int row) { return textAt(screen, row, 1, kColumns); }
+inline std::string rowText(const Screen& screen, int row) {
+    return textAt(screen, row, 1, kColumns);
+}
 
 inline Colours coloursAt(const Screen& screen, int row, int column) {
     return screen.at(row, column).colours;

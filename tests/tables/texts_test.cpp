@@ -59,8 +59,12 @@ AllTexts allTexts() {
     return all;
 }
 
-std::vector<TextPair> everyText() { return allTexts().texts; }
-std::vector<AroundPair> everyTextAround() { return allTexts().arounds; }
+std::vector<TextPair> everyText() {
+    return allTexts().texts;
+}
+std::vector<AroundPair> everyTextAround() {
+    return allTexts().arounds;
+}
 
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -14,8 +14,8 @@ namespace vantor {
 
 namespace {
 
-// PC palette numbers have blue in bit 0 and red in bit 2, ANSI colours the other way round; PC brown
-// (6) is ANSI yellow.
+// PC palette numbers have blue in bit 0 and red in bit 2, ANSI colours the other way round; PC
+// brown (6) is ANSI yellow.
 short ansiColour(int pc) {
     return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8));
 }

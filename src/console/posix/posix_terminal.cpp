@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "console/posix/terminal_size.hpp"
 #include "console/keys.hpp"
+#include "console/posix/terminal_size.hpp"
 
 namespace vantor {
 
@@ -115,7 +115,8 @@ void PosixTerminal::present(const Screen& screen) {
 void PosixTerminal::showNotice() {
     noticeShown_ = true;
     std::u32string size;
-    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES)) size += static_cast<char32_t>(static_cast<unsigned char>(c));
+    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES))
+        size += static_cast<char32_t>(static_cast<unsigned char>(c));
     const std::u32string notice[] = {U"Terminal zu klein", U"nötig: 80x25", U"jetzt: " + size};
     send(writer_.message(notice, LINES, COLS));
 }
