@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
         case vantor::CommandLine::Action::runTool: {
             std::string out, err;
-            const int status = vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr));
+            const int status =
+                vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr), line.language);
             const int shown = answer(stdout, out, status);
             if (!err.empty()) (void)answer(stderr, err, status);
             return shown;
