@@ -22,6 +22,10 @@ namespace {
 // the fatal error report is left readable on it.
 vantor::GuardedRun runInTerminal(const vantor::Interface& ui, bool backups) {
     vantor::PlatformTerminal platform;
+    const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
+    platform.setNoticeTexts({std::string(notice.tooSmall.text), std::string(notice.needed.text),
+                             std::string(notice.now.before.text),
+                             std::string(notice.now.after.text)});
     vantor::TextConsole console(platform.terminal());
     return vantor::runGuarded(console, ui.texts, [&] {
         vantor::BackupGuard guard;
