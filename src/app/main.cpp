@@ -22,6 +22,10 @@ namespace {
 // the fatal error report is left readable on it.
 vantor::GuardedRun runInTerminal(const vantor::Interface& ui, bool backups) {
     vantor::PlatformTerminal platform;
+    const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
+    platform.setNoticeTexts({std::string(notice.tooSmall.text), std::string(notice.needed.text),
+                             std::string(notice.now.before.text),
+                             std::string(notice.now.after.text)});
     vantor::TextConsole console(platform.terminal());
     return vantor::runGuarded(console, ui.texts, [&] {
         vantor::BackupGuard guard;
@@ -56,7 +60,8 @@ int main(int argc, char** argv) {
             return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
         case vantor::CommandLine::Action::runTool: {
             std::string out, err;
-            const int status = vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr));
+            const int status =
+                vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr), line.language);
             const int shown = answer(stdout, out, status);
             if (!err.empty()) (void)answer(stderr, err, status);
             return shown;

@@ -38,8 +38,7 @@ std::vector<std::string> differingFiles(const GameFiles& a, const GameFiles& b) 
     return names;
 }
 
-int listAll(int game, bool json, std::string& out) {
-    const ReportTexts& t = reportTexts();
+int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
     BackupStore store(game);
     std::string text, data;
     for (int slot = 1; slot <= 10; ++slot) {
@@ -121,9 +120,8 @@ std::string changesJson(const std::string& slot, const BackupEntry& backup,
 }
 
 // The refusal in the words of the report texts.
-std::string refusalLine(const BackupRefused& refused) {
+std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
     using Why = BackupRefused::Why;
-    const ReportTexts& t = reportTexts();
     const std::string subject = refused.subject;
     const auto nothingChanged = [&](std::string_view what) {
         return subject + " " + std::string(what) + " - " + std::string(t.nothingChanged);
@@ -166,22 +164,24 @@ std::string refusalLine(const BackupRefused& refused) {
     return refused.cause.empty() ? line : line + ": " + refused.cause;
 }
 
-int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now) {
-    const ReportTexts& t = reportTexts();
+int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now,
+              Language language) {
+    const ReportTexts& t = reportTexts(language);
     std::string name;
     const UniqueFd savegame = openSavegameFolder(game, request.slot, name);
     const std::string slot = slotName(request.slot);
     BackupStore store(game);
     switch (request.command) {
         case ToolRequest::Command::show: {
-            const SavegameReport report = reportOf(readGameFiles(savegame.get()));
+            const SavegameReport report = reportOf(readGameFiles(savegame.get()), language);
             out += request.json ? showJson(slot, report) : showText(slot, report);
             return 0;
         }
         case ToolRequest::Command::changes: {
             const BackupEntry backup = chosenBackup(store, request.slot, request.time);
-            const std::vector<Change> changes = changesBetween(
-                reportOf(store.readBackup(slot, backup)), reportOf(readGameFiles(savegame.get())));
+            const std::vector<Change> changes =
+                changesBetween(reportOf(store.readBackup(slot, backup), language),
+                               reportOf(readGameFiles(savegame.get()), language));
             if (request.json) {
                 out += changesJson(slot, backup, changes);
             } else {
@@ -240,14 +240,14 @@ ParsedArguments toolRequest(const ToolOptions& options) {
 }
 
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
-                  std::string& out, std::string& err, std::time_t now) {
+                  std::string& out, std::string& err, std::time_t now, Language language) {
     try {
         const UniqueFd game = openGameFolder(gameFolder);
         if (request.command == ToolRequest::Command::backups)
-            return listAll(game.get(), request.json, out);
-        return runOnSlot(request, game.get(), out, now);
+            return listAll(game.get(), request.json, out, reportTexts(language));
+        return runOnSlot(request, game.get(), out, now, language);
     } catch (const BackupRefused& refused) {
-        err += "vantor: " + refusalLine(refused) + "\n";
+        err += "vantor: " + refusalLine(refused, reportTexts(language)) + "\n";
         return 1;
     }
 }

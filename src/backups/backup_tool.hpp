@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/language.hpp"
+
 namespace vantor {
 
 struct ToolRequest {
@@ -44,8 +46,11 @@ struct ToolOptions {
 ParsedArguments toolRequest(const ToolOptions& options);
 
 // Runs a command other than `interactive` on the game folder `gameFolder`; `now` stamps the
-// backup that a restore makes first. What it prints goes to `out`, a refusal to `err`.
+// backup that a restore makes first. What it prints goes to `out`, a refusal to `err`, in the
+// words of `language`; the JSON keys are the same in every language, only the names and labels
+// in the values follow it.
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
-                  std::string& out, std::string& err, std::time_t now);
+                  std::string& out, std::string& err, std::time_t now,
+                  Language language = Language::german);
 
 }  // namespace vantor

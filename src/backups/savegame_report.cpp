@@ -7,13 +7,24 @@
 #include "console/cp437.hpp"
 #include "records/savegame_decoding.hpp"
 #include "soldiers/soldier_kinds.hpp"
-#include "tables/reference_tables.hpp"
+#include "tables/language_tables.hpp"
 
 namespace vantor {
 
 namespace {
 
 namespace f = soldier_fields;
+
+// The words of one language: the report texts, the game's names and how numbers are grouped.
+struct Words {
+    const ReportTexts& t;
+    const ReferenceTables& names;
+    Language language;
+};
+
+Words wordsOf(Language language) {
+    return {reportTexts(language), referenceTablesOf(language), language};
+}
 
 // A table text or stored name as UTF-8: trailing blanks and zero bytes dropped, inner runs of
 // blanks (the tables' padding) made one blank.
@@ -31,36 +42,34 @@ std::string nameBytes(std::string_view bytes) {
     return tidy(bytes.substr(0, bytes.find('\0')));
 }
 
-std::string codeText(int code) {
-    return std::string(reportTexts().code) + " " + std::to_string(code);
+std::string codeText(int code, const Words& w) {
+    return std::string(w.t.code) + " " + std::to_string(code);
 }
 
-std::string facilityName(int code) {
-    const ReportTexts& t = reportTexts();
-    if (code == 255) return std::string(t.emptyCell);
+std::string facilityName(int code, const Words& w) {
+    if (code == 255) return std::string(w.t.emptyCell);
     const int shown = code >= 17 && code <= 19 ? 16 : code;  // the other cells of a U-Boot-Box
-    if (shown > 16) return codeText(code);
-    return tidy(facilityLegend(shown + 1).substr(4, 19));
+    if (shown > 16) return codeText(code, w);
+    return tidy(w.names.facilityLegend(shown + 1).substr(4, 19));
 }
 
-std::string daysText(int days) {
-    const ReportTexts& t = reportTexts();
-    if (days == 0) return std::string(t.finished);
-    return std::to_string(days) + " " + std::string(days == 1 ? t.day : t.days);
+std::string daysText(int days, const Words& w) {
+    if (days == 0) return std::string(w.t.finished);
+    return std::to_string(days) + " " + std::string(days == 1 ? w.t.day : w.t.days);
 }
 
-std::string cellText(int code, int days) {
-    std::string text = facilityName(code);
-    if (days != 255) text += " (" + daysText(days) + ")";
+std::string cellText(int code, int days, const Words& w) {
+    std::string text = facilityName(code, w);
+    if (days != 255) text += " (" + daysText(days, w) + ")";
     return text;
 }
 
-std::string labelOr(std::string_view label, int code) {
-    return label.empty() ? codeText(code) : tidy(label);
+std::string labelOr(std::string_view label, int code, const Words& w) {
+    return label.empty() ? codeText(code, w) : tidy(label);
 }
 
-SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead) {
-    const ReportTexts& t = reportTexts();
+SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead, const Words& w) {
+    const ReportTexts& t = w.t;
     const SoldierRecord& s = decoded.bytes;
     SoldierReport report;
     report.record = decoded.record;
@@ -74,9 +83,10 @@ SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead) {
     };
     number(t.courage, f::courage);
     const int rank = s.value(f::rank);
-    report.values.push_back({std::string(t.rank), labelOr(rankName(rank), rank), rank});
+    report.values.push_back({std::string(t.rank), labelOr(w.names.rankName(rank), rank, w), rank});
     const int armour = s.value(f::armour);
-    report.values.push_back({std::string(t.armour), labelOr(armourName(armour), armour), armour});
+    report.values.push_back(
+        {std::string(t.armour), labelOr(w.names.armourName(armour), armour, w), armour});
     number(t.woundRecovery, f::woundRecovery);
     number(t.timeUnits, f::timeUnits);
     number(t.health, f::health);
@@ -93,8 +103,8 @@ SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead) {
     return report;
 }
 
-std::string moneyText(const std::optional<std::uint32_t>& money) {
-    return money ? germanNumber(*money) : std::string(reportTexts().noMoney);
+std::string moneyText(const std::optional<std::uint32_t>& money, const Words& w) {
+    return money ? numberText(*money, w.language) : std::string(w.t.noMoney);
 }
 
 std::string subject(std::string_view word, const std::string& name) {
@@ -104,9 +114,14 @@ std::string subject(std::string_view word, const std::string& name) {
 }  // namespace
 
 std::string germanNumber(std::int64_t number) {
+    return numberText(number, Language::german);
+}
+
+std::string numberText(std::int64_t number, Language language) {
+    const char* separator = language == Language::english ? "," : ".";
     std::string digits = std::to_string(number < 0 ? -number : number);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ".");
+        digits.insert(static_cast<std::size_t>(at), separator);
     }
     return number < 0 ? "-" + digits : digits;
 }
@@ -133,10 +148,12 @@ std::string Change::line() const {
     return subject + (field.empty() ? "" : ", " + field) + ": " + before + " -> " + after;
 }
 
-SavegameReport reportOf(const GameFiles& files) {
+SavegameReport reportOf(const GameFiles& files, Language language) {
+    const Words w = wordsOf(language);
     const DecodedSavegame game =
         decodeSavegame(files[0].bytes, files[1].bytes, files[2].bytes, files[3].bytes);
     SavegameReport report;
+    report.language = language;
     report.title = tidy(game.title);
     report.money = game.money;
     for (const DecodedBase& base : game.bases) {
@@ -144,13 +161,13 @@ SavegameReport reportOf(const GameFiles& files) {
         b.record = base.record;
         b.name = nameBytes(base.name);
         for (int item = 1; item <= kStoreItems; ++item) {
-            b.store.push_back({item, tidy(itemName(item).substr(3)),
+            b.store.push_back({item, tidy(w.names.itemName(item).substr(3)),
                                base.quantities[static_cast<std::size_t>(item - 1)]});
         }
         for (std::size_t k = 0; k < b.cells.size(); ++k) {
             const int code = base.codes[k], days = base.days[k];
             b.cells[k] = {static_cast<int>(k / 6 + 1), static_cast<int>(k % 6 + 1), code, days,
-                          cellText(code, days)};
+                          cellText(code, days, w)};
         }
         report.bases.push_back(std::move(b));
     }
@@ -160,18 +177,19 @@ SavegameReport reportOf(const GameFiles& files) {
         const SoldierKind kind = kindOf(record.bytes);
         if (kind == SoldierKind::emptySlot) continue;
         if (endsTheList(kind)) break;
-        report.soldiers.push_back(soldierReport(record, kind == SoldierKind::dead));
+        report.soldiers.push_back(soldierReport(record, kind == SoldierKind::dead, w));
     }
     return report;
 }
 
 std::vector<Change> changesBetween(const SavegameReport& before, const SavegameReport& after) {
-    const ReportTexts& t = reportTexts();
+    const Words w = wordsOf(after.language);
+    const ReportTexts& t = w.t;
     std::vector<Change> changes;
     const std::string none(t.missing);
     if (before.money != after.money) {
         changes.push_back(
-            {std::string(t.money), "", moneyText(before.money), moneyText(after.money)});
+            {std::string(t.money), "", moneyText(before.money, w), moneyText(after.money, w)});
     }
     for (const BaseReport& now : after.bases) {
         const BaseReport* old = nullptr;
@@ -185,7 +203,8 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
             if (old && was == line.quantity) continue;
             if (!old && line.quantity == 0) continue;
             changes.push_back({who, std::string(t.store) + " " + line.name,
-                               old ? germanNumber(was) : none, germanNumber(line.quantity)});
+                               old ? numberText(was, w.language) : none,
+                               numberText(line.quantity, w.language)});
         }
         for (std::size_t k = 0; k < now.cells.size(); ++k) {
             const CellReport& cell = now.cells[k];
@@ -232,9 +251,10 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
 }
 
 std::string showText(const std::string& slot, const SavegameReport& report) {
-    const ReportTexts& t = reportTexts();
+    const Words w = wordsOf(report.language);
+    const ReportTexts& t = w.t;
     std::string out = std::string(t.savegame) + " " + slot + ": " + report.title + "\n";
-    out += std::string(t.money) + ": " + moneyText(report.money) + "\n";
+    out += std::string(t.money) + ": " + moneyText(report.money, w) + "\n";
     for (const BaseReport& base : report.bases) {
         out += "\n" + std::string(t.base) + " " + base.name + "\n";
         out += "  " + std::string(t.layout) + " (" + std::string(t.code) + "/" +
@@ -268,8 +288,8 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
                     return c.code == code && code != 255 && (code < 17 || code > 19);
                 });
             if (shown)
-                names +=
-                    (names.empty() ? "" : ", ") + std::to_string(code) + " " + facilityName(code);
+                names += (names.empty() ? "" : ", ") + std::to_string(code) + " " +
+                         facilityName(code, w);
         }
         if (!names.empty()) out += "\n    " + names;
         out += "\n  " + std::string(t.store) + ":\n";
@@ -278,7 +298,7 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
             char number[16];
             std::snprintf(number, sizeof number, "%02d", line.item);
             out += "    " + std::string(number) + " " + line.name + ": " +
-                   germanNumber(line.quantity) + "\n";
+                   numberText(line.quantity, w.language) + "\n";
         }
     }
     if (report.soldiers.empty()) out += "\n" + std::string(t.noSoldiers) + "\n";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "savefolder/backup_store.hpp"
+#include "tables/language.hpp"
 
 namespace vantor {
 
@@ -46,6 +47,7 @@ struct SoldierReport {
 };
 
 struct SavegameReport {
+    Language language = Language::german;  // the language of its names and labels
     std::string title;
     std::optional<std::uint32_t> money;
     std::vector<BaseReport> bases;
@@ -62,10 +64,12 @@ struct Change {
     std::string line() const;
 };
 
-// The report of the savegame's files (missing ones read as empty).
-SavegameReport reportOf(const GameFiles& files);
+// The report of the savegame's files (missing ones read as empty), with the names and labels of
+// `language`.
+SavegameReport reportOf(const GameFiles& files, Language language = Language::german);
 
 // Every value that differs, in the order money, bases, soldiers; none when nothing differs.
+// Worded in the language of `after`.
 std::vector<Change> changesBetween(const SavegameReport& before, const SavegameReport& after);
 
 // The whole savegame as text: title, money, each base with its layout as a 6x6 grid and the
@@ -75,6 +79,9 @@ std::string showJson(const std::string& slot, const SavegameReport& report);
 
 // A number with a dot every three digits: 500.000.000.
 std::string germanNumber(std::int64_t number);
+
+// A number grouped as `language` writes it: 500.000.000 in German, 500,000,000 in English.
+std::string numberText(std::int64_t number, Language language);
 
 // `text` as a JSON string, quotes included.
 std::string jsonString(std::string_view text);

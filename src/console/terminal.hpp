@@ -4,9 +4,20 @@
 
 #include <string>
 
+#include "console/cp437.hpp"
 #include "console/screen.hpp"
 
 namespace vantor {
+
+// The three lines a terminal smaller than the screen shows instead of it, as code page 437
+// bytes: `tooSmall`, `needed`, and the terminal's size (e.g. 80x24) between `sizeBefore` and
+// `sizeAfter`. German unless the program sets other texts.
+struct TerminalNoticeTexts {
+    std::string tooSmall{"Terminal zu klein"_cp};
+    std::string needed{"nötig: 80x25"_cp};
+    std::string sizeBefore{"jetzt: "};
+    std::string sizeAfter;
+};
 
 class Terminal {
   public:

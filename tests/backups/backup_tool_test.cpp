@@ -123,9 +123,10 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun run(const fs::path& game, const ToolRequest& request, std::time_t now = kNoon) {
+ToolRun run(const fs::path& game, const ToolRequest& request, std::time_t now = kNoon,
+            Language language = Language::german) {
     ToolRun result;
-    result.status = runBackupTool(request, game, result.out, result.err, now);
+    result.status = runBackupTool(request, game, result.out, result.err, now, language);
     return result;
 }
 
@@ -269,6 +270,58 @@ TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
     EXPECT_NE(after.out.find(time + "  gleich wie jetzt\n"), std::string::npos) << after.out;
     EXPECT_NE(after.out.find("anders als jetzt: LIGLOB.DAT\n"), std::string::npos) << after.out;
     EXPECT_EQ(run(game.path(), ask(Command::show, 2)).status, 0);
+}
+
+// With --lang=en the commands speak English: their refusals, their listing and their changes.
+TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    fs::remove_all(game.slotPath(7));
+    const auto english = [&](const ToolRequest& request) {
+        return run(game.path(), request, kNoon, Language::english);
+    };
+    struct Case {
+        const char* name;
+        ToolRequest request;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> refusals = {
+        {"no backups", ask(Command::backups), 0, "No backups in VANTOR.BAK\n", ""},
+        {"changes without a backup", ask(Command::changes, 1), 1, "",
+         "vantor: No backup of GAME_1\n"},
+        {"a missing savegame", ask(Command::show, 7), 1, "", "vantor: GAME_7 not found\n"},
+    };
+    for (const Case& c : refusals) {
+        const ToolRun r = english(c.request);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
+
+    fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+    fs::create_symlink(game.path() / "outside", game.slotPath(1) / "LIGLOB.DAT");
+    const ToolRun link = english(ask(Command::show, 1));
+    EXPECT_EQ(link.status, 1);
+    EXPECT_EQ(link.err, "vantor: LIGLOB.DAT is a link - nothing changed\n");
+    fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1000));
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        std::string name;
+        const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+        (void)BackupStore(root.get()).makeBackup("GAME_1", readGameFiles(savegame.get()), kNoon);
+    }
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
+    EXPECT_EQ(english(ask(Command::changes, 1)).out, "Money: 1,000 -> 500,000,000\n");
+    const std::string listed = english(ask(Command::backups)).out;
+    EXPECT_NE(listed.find("  differs from now: LIGLOB.DAT\n"), std::string::npos) << listed;
+    // The JSON keys stay; only the values that are words follow the language.
+    const std::string json = english(ask(Command::changes, 1, "", true)).out;
+    EXPECT_NE(json.find(R"({"subject":"Money","field":"","old":"1,000","new":"500,000,000")"),
+              std::string::npos)
+        << json;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "backups/report_texts.hpp"
 #include "backups/savegame_report.hpp"
 #include "records/base_record.hpp"
 #include "records/savegame_files.hpp"
@@ -9,6 +10,7 @@
 #include "savefolder/save_folder.hpp"
 #include "soldiers/soldier_edits.hpp"
 #include "support/game_folder.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 namespace {
@@ -52,6 +54,40 @@ SoldierRecord soldierAt(SaveFolder& f, std::int64_t record) {
     return soldier;
 }
 
+// The edits of the main menu and the store and base editors, as they write them.
+void setMoney(SaveFolder& f) {
+    f.openSaveFile(kMoneyFile);
+    f.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
+    f.closeFiles();
+}
+
+void setStore(SaveFolder& f, std::initializer_list<std::pair<int, int>> quantities) {
+    f.openSaveFile(kBaseFile);
+    StoreBlock block = readStoreBlock(f, 1);
+    for (const auto& [item, quantity] : quantities) {
+        const auto [low, high] = encodeSlot(quantity);
+        block[itemOffsetInStore(item)] = low;
+        block[itemOffsetInStore(item) + 1] = high;
+    }
+    writeStoreBlock(f, 1, block);
+    f.closeFiles();
+}
+
+void clearFirstCell(SaveFolder& f) {
+    f.openSaveFile(kBaseFile);
+    BaseLayout layout = readBaseLayout(f, 1);
+    layout[0] = 255;
+    layout[36] = 255;
+    writeBaseLayout(f, 1, layout);
+    f.closeFiles();
+}
+
+void shortenWorkshop(SaveFolder& f) {
+    f.openSaveFile(kBaseFile);
+    writeBuildDay(f, 1, 3, 1);
+    f.closeFiles();
+}
+
 TEST(Changes, EachKindOfEditGivesItsLines) {
     const EditValues m{160, 3};
     struct Case {
@@ -61,26 +97,10 @@ TEST(Changes, EachKindOfEditGivesItsLines) {
     };
     const std::vector<Case> cases = {
         {"nothing", [](SaveFolder&) {}, {}},
-        {"money",
-         [](SaveFolder& f) {
-             f.openSaveFile(kMoneyFile);
-             f.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
-             f.closeFiles();
-         },
-         {"Geld: 1.000 -> 500.000.000"}},
+        {"money", setMoney, {"Geld: 1.000 -> 500.000.000"}},
         {"store",
          [](SaveFolder& f) {
-             f.openSaveFile(kBaseFile);
-             StoreBlock block = readStoreBlock(f, 1);
-             const auto set = [&](int item, int quantity) {
-                 const auto [low, high] = encodeSlot(quantity);
-                 block[itemOffsetInStore(item)] = low;
-                 block[itemOffsetInStore(item) + 1] = high;
-             };
-             set(1, 10);
-             set(90, 2501);
-             writeStoreBlock(f, 1, block);
-             f.closeFiles();
+             setStore(f, {{1, 10}, {90, 2501}});
          },
          {"Basis Atlantis, Lager Ajax-Werfer: 5 -> 10",
           "Basis Atlantis, Lager Munition für Gauss'sche Kanone: 0 -> 2.501"}},
@@ -104,21 +124,10 @@ TEST(Changes, EachKindOfEditGivesItsLines) {
           "Basis Korallenbank, Reihe 3, Spalte 3: Unbenutzt -> U-Boot-Box (fertig)",
           "Basis Korallenbank, Reihe 3, Spalte 4: Unbenutzt -> U-Boot-Box (fertig)"}},
         {"cleared cell",
-         [](SaveFolder& f) {
-             f.openSaveFile(kBaseFile);
-             BaseLayout layout = readBaseLayout(f, 1);
-             layout[0] = 255;
-             layout[36] = 255;
-             writeBaseLayout(f, 1, layout);
-             f.closeFiles();
-         },
+         clearFirstCell,
          {"Basis Atlantis, Reihe 1, Spalte 1: Luftschleuse (fertig) -> Unbenutzt"}},
         {"construction",
-         [](SaveFolder& f) {
-             f.openSaveFile(kBaseFile);
-             writeBuildDay(f, 1, 3, 1);
-             f.closeFiles();
-         },
+         shortenWorkshop,
          {"Basis Atlantis, Reihe 1, Spalte 3: Werkstatt (12 Tage) -> Werkstatt (1 Tag)"}},
         {"soldier key 1",
          [m](SaveFolder& f) { soldierEdit(f, 0, raisePrimaryStats(m)); },
@@ -179,6 +188,76 @@ TEST(Changes, EachKindOfEditGivesItsLines) {
     }
 }
 
+// The same edits in English: the English edition's names of items, facilities, ranks and
+// armours, its soldier screen's labels, and thousands grouped with commas.
+TEST(Changes, InEnglishUseTheEnglishEditionsNames) {
+    const EditValues m{160, 3};
+    struct Case {
+        const char* edit;
+        std::function<void(SaveFolder&)> apply;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"money", setMoney, {"Money: 1,000 -> 500,000,000"}},
+        {"store",
+         [](SaveFolder& f) {
+             setStore(f, {{90, 2501}});
+         },
+         {"Base Atlantis, Store Gauss Cannon Ammo: 0 -> 2,501"}},
+        {"cleared cell",
+         clearFirstCell,
+         {"Base Atlantis, Row 1, Column 1: Air-Lock (finished) -> Unused"}},
+        {"construction",
+         shortenWorkshop,
+         {"Base Atlantis, Row 1, Column 3: Workshop (12 days) -> Workshop (1 day)"}},
+        {"soldier key 1",
+         [m](SaveFolder& f) { soldierEdit(f, 0, raisePrimaryStats(m)); },
+         {"Soldier Hans Berger, Time Units: 50 -> 160", "Soldier Hans Berger, Health: 35 -> 160",
+          "Soldier Hans Berger, Stamina: 60 -> 160",
+          "Soldier Hans Berger, Throwing Acc.: 55 -> 160",
+          "Soldier Hans Berger, Firing Accuracy: 45 -> 160",
+          "Soldier Hans Berger, Strength: 28 -> 160", "Soldier Hans Berger, Reactions: 38 -> 160"}},
+        {"soldier keys 2 and 5",
+         [](SaveFolder& f) {
+             soldierEdit(f, 0, bestCourage());
+             soldierEdit(f, 0, clearWoundRecovery());
+         },
+         {"Soldier Hans Berger, Bravery: 40 -> 0", "Soldier Hans Berger, Wound recovery: 3 -> 0"}},
+        {"soldier key 3",
+         [](SaveFolder& f) { soldierEdit(f, 0, nextRank(soldierAt(f, 0))); },
+         {"Soldier Hans Berger, Rank: Seaman (1/6) -> Able Seaman (2/6)"}},
+        {"soldier key 4",
+         [](SaveFolder& f) { soldierEdit(f, 0, nextArmour(soldierAt(f, 0))); },
+         {"Soldier Hans Berger, Armor: NONE -> PLASTIC AQUA ARMOR 1/3"}},
+        {"soldier keys 6 and 7",
+         [m](SaveFolder& f) {
+             soldierEdit(f, 0, raiseMsSkill(m));
+             soldierEdit(f, 0, raiseMsStrength(m));
+         },
+         {"Soldier Hans Berger, M.C. Skill: 20 -> 160",
+          "Soldier Hans Berger, M.C. Strength: 30 -> 160"}},
+        {"soldier key W",
+         [](SaveFolder& f) { soldierEdit(f, 1, reviveEdit()); },
+         {"Soldier Emil Roth: dead -> alive", "Soldier Emil Roth, Rank: Code 255 -> Seaman (1/6)"}},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        writeSavegame(game);
+        const SavegameReport before = reportOf(filesOf(game), Language::english);
+        {
+            SaveFolder folder(game.path());
+            folder.changeFolder("GAME_1");
+            c.apply(folder);
+        }
+        std::vector<std::string> lines;
+        for (const Change& change :
+             changesBetween(before, reportOf(filesOf(game), Language::english))) {
+            lines.push_back(change.line());
+        }
+        EXPECT_EQ(lines, c.lines) << c.edit;
+    }
+}
+
 TEST(Changes, ThousandsAreGroupedWithDots) {
     struct Case {
         std::int64_t number;
@@ -206,6 +285,79 @@ TEST(Show, ListsMoneyLayoutStoreAndSoldiers) {
     }
     // Only items the store holds are listed.
     EXPECT_EQ(text.find("02 A.U.P."), std::string::npos);
+}
+
+TEST(Show, InEnglishListsTheSameWithTheEnglishNames) {
+    GameFolder game;
+    writeSavegame(game);
+    const std::string text = showText("GAME_1", reportOf(filesOf(game), Language::english));
+    for (const char* line :
+         {"Savegame GAME_1: Vor der Schlacht\nMoney: 1,000\n", "\nBase Atlantis\n",
+          "  Facilities (Code/days):\n", "    1    0/0    --/--    3/12   --/--   --/--   --/--\n",
+          "    0 Air-Lock, 3 Workshop\n", "  Store:\n    01 Ajax Launcher: 5\n",
+          "\nBase Korallenbank\n", "\nSoldier Hans Berger\n  Bravery: 40\n",
+          "  Rank: Seaman (1/6)\n  Armor: NONE\n  Wound recovery: 3\n",
+          "\nSoldier Emil Roth (dead)\n", "  M.C. training: no\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+    }
+}
+
+// The keys of a JSON text in their order: each string that a colon follows.
+std::vector<std::string> jsonKeys(const std::string& json) {
+    std::vector<std::string> keys;
+    for (std::size_t at = json.find('"'); at != std::string::npos; at = json.find('"', at)) {
+        std::size_t end = at + 1;
+        while (json[end] != '"') end += json[end] == '\\' ? 2u : 1u;
+        if (json[end + 1] == ':') keys.push_back(json.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return keys;
+}
+
+// Scripts read either language: the keys are the same, the names and labels are the language's.
+TEST(Show, JsonKeysAreTheSameInBothLanguages) {
+    GameFolder game;
+    writeSavegame(game);
+    const std::string german = showJson("GAME_1", reportOf(filesOf(game)));
+    const std::string english = showJson("GAME_1", reportOf(filesOf(game), Language::english));
+    EXPECT_FALSE(jsonKeys(german).empty());
+    EXPECT_EQ(jsonKeys(english), jsonKeys(german));
+    for (const char* value : {R"({"item":1,"name":"Ajax Launcher","quantity":5})",
+                              R"j("text":"Workshop (12 days)")j", R"({"label":"Bravery",)"}) {
+        EXPECT_NE(english.find(value), std::string::npos) << value << "\nin:\n" << english;
+    }
+}
+
+// Every word of both tables is there, and the English soldier labels are the English soldier
+// screen's captions.
+TEST(ReportTexts, BothLanguagesHaveEveryEntry) {
+    forEachReportText(
+        [](std::string_view name, std::string_view german, std::string_view english) {
+            EXPECT_FALSE(german.empty()) << name;
+            EXPECT_FALSE(english.empty()) << name;
+        },
+        reportTexts(Language::german), reportTexts(Language::english));
+    const ReportTexts& t = reportTexts(Language::english);
+    const Texts::Soldiers& screen = textsOf(Language::english).soldiers;
+    const std::pair<std::string_view, const Text&> labels[] = {
+        {t.courage, screen.courage},
+        {t.rank, screen.rank},
+        {t.armour, screen.armour},
+        {t.woundRecovery, screen.woundRecovery},
+        {t.timeUnits, screen.timeUnits},
+        {t.health, screen.health},
+        {t.stamina, screen.stamina},
+        {t.throwingAccuracy, screen.throwingAccuracy},
+        {t.firingAccuracy, screen.firingAccuracy},
+        {t.strength, screen.strength},
+        {t.reactions, screen.reactions},
+        {t.msSkill, screen.msSkill},
+        {t.msStrength, screen.msStrength},
+        {t.msTraining, screen.inMsTraining},
+    };
+    for (const auto& [label, caption] : labels) {
+        EXPECT_NE(caption.text.find(label), std::string_view::npos) << label;
+    }
 }
 
 TEST(Show, JsonEscapesNamesAndHoldsTheSameValues) {

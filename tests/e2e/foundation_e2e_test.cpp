@@ -186,6 +186,23 @@ TEST_F(FoundationE2e, TooSmallTerminalShowsANoticeAndResizingBackRedrawsTheScree
     EXPECT_TRUE(session.waitForText("Du hast Savedgame Nr.: 1 gewählt")) << session.screenText();
 }
 
+// The notice speaks the run's language and names the terminal's size.
+TEST_F(FoundationE2e, TooSmallTerminalNoticeSpeaksTheRunsLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{"--lang=de", {"Terminal zu klein", "nötig: 80x25", "jetzt: 70x20"}},
+                          Case{"--lang=en", {"Screen too small", "needed: 80x25", "now: 70x20"}}}) {
+        TmuxSession session(game.path(), {c.language}, 70, 20);
+        ASSERT_TRUE(session.waitForText(c.lines.back())) << c.language << session.screenText();
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(showsText(session.screen(), line)) << c.language << ": " << line << "\n"
+                                                           << session.screenText();
+        }
+    }
+}
+
 TEST_F(FoundationE2e, EndingSignalsRestoreTheTerminalAndEndWith128PlusTheSignal) {
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE("signal " + std::to_string(number));

@@ -71,6 +71,13 @@ void installResizeHandler() {
     sigaction(SIGWINCH, &action, nullptr);
 }
 
+// The glyphs of code page 437 bytes.
+std::u32string glyphsOf(std::string_view bytes) {
+    std::u32string glyphs;
+    for (const char c : bytes) glyphs += cp437::kGlyphs[static_cast<unsigned char>(c)];
+    return glyphs;
+}
+
 }  // namespace
 
 PosixTerminal::PosixTerminal() : reader_(std::getenv("TERM")) {
@@ -114,10 +121,10 @@ void PosixTerminal::present(const Screen& screen) {
 
 void PosixTerminal::showNotice() {
     noticeShown_ = true;
-    std::u32string size;
-    for (const char c : std::to_string(COLS) + "x" + std::to_string(LINES))
-        size += static_cast<char32_t>(static_cast<unsigned char>(c));
-    const std::u32string notice[] = {U"Terminal zu klein", U"nötig: 80x25", U"jetzt: " + size};
+    const TerminalNoticeTexts& t = noticeTexts_;
+    const std::string size = std::to_string(COLS) + "x" + std::to_string(LINES);
+    const std::u32string notice[] = {glyphsOf(t.tooSmall), glyphsOf(t.needed),
+                                     glyphsOf(t.sizeBefore + size + t.sizeAfter)};
     send(writer_.message(notice, LINES, COLS));
 }
 

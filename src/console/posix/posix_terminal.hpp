@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "console/posix/frame_writer.hpp"
 #include "console/posix/key_reader.hpp"
@@ -46,6 +47,9 @@ class PosixTerminal final : public Terminal {
     // While a line entry is open, pasted text is typed into it; otherwise it is dropped.
     void setLineEntryOpen(bool open) override;
 
+    // The words of the notice of a terminal that is too small; German until set.
+    void setNoticeTexts(TerminalNoticeTexts texts) { noticeTexts_ = std::move(texts); }
+
   private:
     bool readPending(int timeoutMs, const sigset_t& waitMask);
     bool takeKey(std::string& key);
@@ -59,6 +63,7 @@ class PosixTerminal final : public Terminal {
     FrameWriter writer_;
     KeyReader reader_;
     Screen wanted_{};  // the program's screen as last presented
+    TerminalNoticeTexts noticeTexts_;
     bool noticeShown_ = false;
     bool lineEntryOpen_ = false;
     std::string pasted_;  // pasted text not yet typed into the open line entry
