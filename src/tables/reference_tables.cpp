@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "tables/table_lines.hpp"
 
 namespace vantor {
 
@@ -66,59 +67,30 @@ constexpr std::array<std::string_view, 4> kArmourNames = {
     "Magnet. Ionen-Panzer 3/3"_cp,
 };
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 const std::vector<std::string>& itemLines() {
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < kItemNames.size(); ++i) {
-            std::string number = std::to_string(i + 1);
-            if (number.size() < 2) number = "0" + number;
-            out.push_back(padded(number + " " + std::string(kItemNames[i]), kItemNameWidth));
-        }
-        return out;
-    }();
+    static const std::vector<std::string> lines = itemLinesOf(kItemNames);
     return lines;
 }
 
 const std::vector<std::string>& legendLines() {
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> out{std::string("╔══ Anlagen Legende ═══╗"_cp)};
-        for (std::size_t i = 0; i < kFacilityNames.size(); ++i) {
-            std::string code = i < 17 ? std::to_string(i) : "--";
-            if (code.size() < 2) code = " " + code;
-            out.push_back(std::string("║"_cp) + code + "=" +
-                          padded(std::string(kFacilityNames[i]), 19) + std::string("║"_cp));
-        }
-        out.emplace_back("╚══════════════════════╝"_cp);
-        return out;
-    }();
+    static const std::vector<std::string> lines =
+        legendLinesOf("╔══ Anlagen Legende ═══╗"_cp, kFacilityNames);
     return lines;
-}
-
-template <typename Table>
-std::string_view entry(const Table& table, int index, int first = 0) {
-    const int at = index - first;
-    if (at < 0 || at >= static_cast<int>(table.size())) return {};
-    return table[static_cast<std::size_t>(at)];
 }
 
 }  // namespace
 
 std::string_view itemName(int index) {
-    return entry(itemLines(), index, 1);
+    return entryOf(itemLines(), index, 1);
 }
 std::string_view facilityLegend(int index) {
-    return entry(legendLines(), index);
+    return entryOf(legendLines(), index);
 }
 std::string_view rankName(int index) {
-    return entry(kRankNames, index);
+    return entryOf(kRankNames, index);
 }
 std::string_view armourName(int index) {
-    return entry(kArmourNames, index);
+    return entryOf(kArmourNames, index);
 }
 
 }  // namespace vantor
