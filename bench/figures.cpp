@@ -384,8 +384,8 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
     const long kib = run.session().usage().ru_maxrss;
     const std::string figure =
         skipped.empty() ? "peak memory, every screen" : "peak memory, every screen that exists";
-    report.add({figure, fixed(kib / 1024.0, 2) + " MiB",
-                fixed(trivialKiB / 1024.0, 2) + " MiB trivial program",
+    report.add({figure, fixed(static_cast<double>(kib) / 1024.0, 2) + " MiB",
+                fixed(static_cast<double>(trivialKiB) / 1024.0, 2) + " MiB trivial program",
                 fixed(static_cast<double>(kib) / static_cast<double>(trivialKiB), 2) + "x",
                 "< 8 MiB", kib < 8 * 1024});
     for (const std::string& s : skipped)

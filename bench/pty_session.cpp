@@ -170,7 +170,9 @@ std::optional<int> PtySession::waitExit(std::chrono::milliseconds timeout) {
 
 double PtySession::cpuSeconds() const {
     if (exited_) {
-        const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
         return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
     }
     // The first field is the time spent on the processor in nanoseconds; the program has one
