@@ -12,6 +12,7 @@
 
 #include "app/program.hpp"
 #include "app/run_guarded.hpp"
+#include "console/cp437.hpp"
 #include "console/scripted_terminal.hpp"
 #include "console/text_console.hpp"
 #include "fuzz/backup_check.hpp"
@@ -54,6 +55,66 @@ class ScratchFolder {
     fs::path path_;
 };
 
+// Reads, from every screen the program presents, what the write check needs to know of the
+// bases: the chosen base of a store screen (its headline), the base of a base editor grid (its
+// name above the grid) and whether the copy box is up, noted under the savegame folder the
+// program is in. Only the screen is read, never the program's state, so a program that writes
+// another record than it showed is caught.
+class ScreenWatcher {
+  public:
+    ScreenWatcher(const Texts& texts, ShownScreens& shown) : texts_(texts), shown_(shown) {}
+
+    void look(const Screen& screen, const std::string& folder) {
+        if (folder.empty()) return;
+        const std::string_view headline = texts_.store.headline.before.text;
+        if (holdsAt(screen, 1, 1, headline)) {
+            shown_[folder].storeNames.insert(nameAt(screen, 1, columnAfter(1, headline)));
+        }
+        if (holdsAt(screen, 3, 1, kGridTop)) {
+            shown_[folder].gridNames.insert(nameAt(screen, 2, kGridNameColumn));
+        }
+        if (holdsAt(screen, 11, 10, texts_.baseEditor.copyTitle.text)) {
+            shown_[folder].copyBoxShown = true;
+        }
+    }
+
+    // The key the program was given while `screen` was the last one presented.
+    void keyGiven(const std::string& key, const Screen& screen, const std::string& folder) {
+        if (folder.empty() || key != "5") return;
+        if (holdsAt(screen, 11, 5, texts_.mainMenu.construction.text)) {
+            shown_[folder].constructionChosen = true;
+        }
+    }
+
+  private:
+    static constexpr std::string_view kGridTop = "     ┌────┬────┬────┬────┬────┬────┐"_cp;
+    static constexpr int kGridNameColumn = 6;
+    static constexpr int kNameBytes = 16;
+
+    static int columnAfter(int column, std::string_view text) {
+        return column + static_cast<int>(text.size());
+    }
+    static bool holdsAt(const Screen& screen, int row, int column, std::string_view text) {
+        if (text.empty() || columnAfter(column, text) - 1 > kColumns) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int at = column + static_cast<int>(i);
+            if (screen.at(row, at).glyph != static_cast<unsigned char>(text[i])) return false;
+        }
+        return true;
+    }
+    // The name's 16 cells from `column` (fewer at the right edge), as nameAsShown gives it.
+    static std::string nameAt(const Screen& screen, int row, int column) {
+        std::string cells;
+        for (int at = column; at < column + kNameBytes && at <= kColumns; ++at) {
+            cells.push_back(static_cast<char>(screen.at(row, at).glyph));
+        }
+        return nameAsShown(cells);
+    }
+
+    const Texts& texts_;
+    ShownScreens& shown_;
+};
+
 // The scripted keyboard, which also notes the savegame folder the program is in each time it
 // asks for a key: a file can only be changed in a folder the program entered, and it enters
 // one only after a key. Once the keys have run out, a loop that polls on (the soldier editor's
@@ -61,18 +122,26 @@ class ScratchFolder {
 // file needs, and then ends like the script.
 class FuzzTerminal : public Terminal {
   public:
-    FuzzTerminal(ScriptedTerminal& script, const SaveFolder& folder, std::set<std::string>& entered)
-        : script_(script), folder_(folder), entered_(entered) {}
+    FuzzTerminal(ScriptedTerminal& script, const SaveFolder& folder, std::set<std::string>& entered,
+                 ScreenWatcher& watcher)
+        : script_(script), folder_(folder), entered_(entered), watcher_(watcher) {}
 
-    void present(const Screen& screen) override { script_.present(screen); }
+    void present(const Screen& screen) override {
+        watcher_.look(screen, folder_.folderName());
+        script_.present(screen);
+    }
     std::string waitKey() override {
         note();
-        return script_.waitKey();
+        std::string key = script_.waitKey();
+        watcher_.keyGiven(key, script_.shown(), folder_.folderName());
+        return key;
     }
     std::string pollKey() override {
         note();
         if (script_.scriptDone() && ++emptyPolls_ > kEmptyPolls) throw ScriptEnded{};
-        return script_.pollKey();
+        std::string key = script_.pollKey();
+        watcher_.keyGiven(key, script_.shown(), folder_.folderName());
+        return key;
     }
     void beep() override { script_.beep(); }
 
@@ -85,6 +154,7 @@ class FuzzTerminal : public Terminal {
     ScriptedTerminal& script_;
     const SaveFolder& folder_;
     std::set<std::string>& entered_;
+    ScreenWatcher& watcher_;
     int emptyPolls_ = 0;
 };
 
@@ -253,6 +323,8 @@ RunResult runFuzzCase(const FuzzCase& c) {
     const TreeSnapshot outsideBefore = snapshotTree(outside);
     FileVersions versions;
     const OtherWriter other(game, c, before, versions);
+    ShownScreens shown;
+    const Interface& ui = interfaceOf(c.language);
 
     RunResult result;
     {
@@ -275,10 +347,10 @@ RunResult runFuzzCase(const FuzzCase& c) {
         BackupGuard guard([] { return std::time_t{1798106400}; });
         SaveFolder folder(game.path());
         folder.setWriteGuard(&guard);
-        FuzzTerminal terminal(script, folder, result.entered);
+        ScreenWatcher watcher(ui.texts, shown);
+        FuzzTerminal terminal(script, folder, result.entered, watcher);
         TextConsole console(terminal);
         try {
-            const Interface& ui = interfaceOf(c.language);
             const GuardedRun run =
                 runGuarded(console, ui.texts, [&] { runProgram(console, ui, folder); });
             if (run.error) {
@@ -298,7 +370,7 @@ RunResult runFuzzCase(const FuzzCase& c) {
     // The new backups in VANTOR.BAK are checked and taken out first; the rest of the tree is
     // held to the savegame's writable bytes.
     result.violations = takeNewBackups(before, after, result.entered, versions);
-    for (std::string& line : writeViolations(before, after, result.entered, versions)) {
+    for (std::string& line : writeViolations(before, after, result.entered, versions, &shown)) {
         result.violations.push_back(std::move(line));
     }
     for (const auto& [path, entry] : whole) {

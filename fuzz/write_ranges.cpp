@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace vantor::fuzz {
 
@@ -22,6 +23,7 @@ constexpr std::size_t kSoldierRecords = 250;
 constexpr std::size_t kStoreStart = 16;
 constexpr std::size_t kLayoutStart = 218;
 constexpr std::size_t kLayoutBytes = 72;
+constexpr std::size_t kNameBytes = 16;  // the name opens the record
 
 bool baseByteWritable(std::size_t offsetInRecord) {
     return (offsetInRecord >= 16 && offsetInRecord <= 209) ||
@@ -77,6 +79,25 @@ std::set<std::size_t> soldiersOfTheList(const std::string& file) {
 bool usedWholeBaseRecord(const std::string& file, std::size_t record) {
     const std::size_t start = record * kBaseRecordSize;
     return record < kBaseRecords && start + kBaseRecordSize <= file.size() && file[start] != '\0';
+}
+
+// The name of base record `record` (0..7) as a screen shows it.
+std::string recordName(const std::string& file, std::size_t record) {
+    return nameAsShown(std::string_view(file).substr(record * kBaseRecordSize, kNameBytes));
+}
+
+// True when the screens showed the base of record `record` (0..7, used and whole in `file`) for
+// the part of the record that byte `offsetInRecord` belongs to. Base names may repeat: where
+// two used records carry the name that was shown, the check cannot tell them apart and allows
+// both.
+bool baseShownFor(const ShownBases& seen, const std::string& file, std::size_t record,
+                  std::size_t offsetInRecord) {
+    const std::string name = recordName(file, record);
+    if (offsetInRecord < kLayoutStart) return seen.storeNames.count(name) > 0;
+    // The construction edit writes day bytes (the second half of the layout) of every base.
+    const bool dayByte = offsetInRecord >= kLayoutStart + kLayoutBytes / 2;
+    return seen.copyBoxShown || (dayByte && seen.constructionChosen) ||
+           seen.gridNames.count(name) > 0;
 }
 
 // True when byte `at` of the file may change, judged by the file as it was before the run.
@@ -135,7 +156,7 @@ bool layoutByteShown(std::size_t k, std::uint8_t value) {
 // Whether the values written into a changed record of BASE.DAT or SOLDIER.DAT can have come
 // from a screen, judged against every version the file had; an empty text when they can.
 std::string valuesNotShown(GameFile file, const std::vector<const std::string*>& befores,
-                           const std::string& after, std::size_t record) {
+                           const std::string& after, std::size_t record, const ShownBases* seen) {
     const std::size_t size = file == GameFile::soldier ? kSoldierRecordSize : kBaseRecordSize;
     if ((record + 1) * size > after.size()) return {};  // cut short: the size check reports it
     if (file == GameFile::soldier) {
@@ -169,11 +190,16 @@ std::string valuesNotShown(GameFile file, const std::vector<const std::string*>&
                    ", a quantity never on the screen";
         }
     }
-    // The layout: cell by cell the layout of one base as read, or a value the editor sets.
+    // The layout: cell by cell the layout of one base as read (its own, or one whose grid was
+    // shown: the editor saves and copies the grid's layout), or a value the editor sets.
     const std::size_t layout = start + kLayoutStart;
     for (const std::string* b : befores) {
         for (std::size_t from = 0; from < kBaseRecords; ++from) {
             if (!usedWholeBaseRecord(*b, from)) continue;
+            if (seen != nullptr && from != record &&
+                seen->gridNames.count(recordName(*b, from)) == 0) {
+                continue;
+            }
             const std::size_t source = from * kBaseRecordSize + kLayoutStart;
             bool fits = true;
             for (std::size_t k = 0; fits && k < kLayoutBytes; ++k) {
@@ -230,9 +256,11 @@ bool holdsNameInAnyCase(const TreeSnapshot& tree, const std::string& path) {
     return false;
 }
 
+// `seen`: what the screens showed of the bases of the file's savegame; nullptr when the run
+// did not observe its screens.
 void checkChangedFile(const std::string& path, GameFile file,
                       const std::vector<const std::string*>& befores, const std::string& after,
-                      std::vector<std::string>& violations) {
+                      const ShownBases* seen, std::vector<std::string>& violations) {
     const std::string& before = *befores.front();
     const bool moneyGrown =
         file == GameFile::money && before.size() < kMoneyBytes && after.size() == kMoneyBytes;
@@ -243,11 +271,28 @@ void checkChangedFile(const std::string& path, GameFile file,
     const std::size_t common = std::min(before.size(), after.size());
     int reported = 0;
     std::set<std::size_t> changedRecords;
+    std::set<std::pair<std::size_t, bool>> unshown;  // (record, store part) reported once
     for (std::size_t at = 0; at < common; ++at) {
         if (before[at] == after[at]) continue;
         bool writable = false;
+        bool shown = false;
         for (const std::string* b : befores) {
-            writable = writable || (at < b->size() && byteWritable(file, *b, at));
+            if (at >= b->size() || !byteWritable(file, *b, at)) continue;
+            writable = true;
+            const std::size_t record = at / kBaseRecordSize;
+            shown = shown || file != GameFile::base || seen == nullptr ||
+                    baseShownFor(*seen, *b, record, at - record * kBaseRecordSize);
+        }
+        if (writable && !shown) {
+            const std::size_t record = at / kBaseRecordSize;
+            const bool store = at - record * kBaseRecordSize < kLayoutStart;
+            if (unshown.insert({record, store}).second) {
+                violations.push_back(
+                    path + ": " + (store ? "the store" : "the layout") + " of record " +
+                    std::to_string(record + 1) + " changed, but no " +
+                    (store ? "store screen" : "grid or copy box") + " showed its base");
+            }
+            continue;
         }
         if (writable) {
             if (file == GameFile::base) changedRecords.insert(at / kBaseRecordSize);
@@ -268,12 +313,19 @@ void checkChangedFile(const std::string& path, GameFile file,
     }
     if (whole.empty()) return;
     for (const std::size_t record : changedRecords) {
-        const std::string problem = valuesNotShown(file, whole, after, record);
+        const std::string problem = valuesNotShown(file, whole, after, record, seen);
         if (!problem.empty()) violations.push_back(path + ": " + problem);
     }
 }
 
 }  // namespace
+
+std::string nameAsShown(std::string_view nameBytes) {
+    std::string_view name = nameBytes.substr(0, std::min(nameBytes.size(), kNameBytes));
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return std::string(name);
+}
 
 TreeSnapshot snapshotTree(const fs::path& root) {
     TreeSnapshot snapshot;
@@ -304,7 +356,8 @@ TreeSnapshot snapshotTree(const fs::path& root) {
 
 std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeSnapshot& after,
                                          const std::set<std::string>& savegameFolders,
-                                         const FileVersions& versions) {
+                                         const FileVersions& versions, const ShownScreens* shown) {
+    static const ShownBases kNothingShown;
     std::vector<std::string> violations;
     for (const auto& [path, old] : before) {
         if (after.count(path) == 0) violations.push_back(path + ": removed");
@@ -340,7 +393,12 @@ std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeS
             if (const auto more = versions.find(path); more != versions.end()) {
                 for (const std::string& v : more->second) befores.push_back(&v);
             }
-            checkChangedFile(path, file, befores, now.bytes, violations);
+            const ShownBases* seen = nullptr;
+            if (shown != nullptr) {
+                const auto folder = shown->find(path.substr(0, path.find('/')));
+                seen = folder == shown->end() ? &kNothingShown : &folder->second;
+            }
+            checkChangedFile(path, file, befores, now.bytes, seen, violations);
         }
     }
     return violations;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor::fuzz {
@@ -25,6 +26,25 @@ using TreeSnapshot = std::map<std::string, TreeEntry>;
 // Earlier contents of files that another program wrote during the run, by path: the program
 // may have drawn its screens from any of them.
 using FileVersions = std::map<std::string, std::vector<std::string>>;
+
+// What the screens of a run showed of one savegame's bases: the names that headed a store
+// screen (its chosen base) and a base editor grid, each as nameAsShown gives it, whether the
+// copy box was on the screen, and whether the construction line of the main menu was chosen
+// (its key given while the menu was shown).
+struct ShownBases {
+    std::set<std::string> storeNames;
+    std::set<std::string> gridNames;
+    bool copyBoxShown = false;
+    bool constructionChosen = false;
+};
+
+// ShownBases by savegame folder ("GAME_3"): the folder the program was in when it showed them.
+using ShownScreens = std::map<std::string, ShownBases>;
+
+// A base name as it compares between a screen and a record: the 16 bytes up to the first zero
+// byte (the screen shows a zero byte as a glyph 0), without trailing blanks (a screen cell that
+// was not written holds one).
+std::string nameAsShown(std::string_view nameBytes);
 
 // Reads the whole tree below `root`. Folders that cannot be listed are taken as empty and
 // files that cannot be read as holding no bytes, so a snapshot never fails.
@@ -50,8 +70,15 @@ TreeSnapshot snapshotTree(const std::filesystem::path& root);
 // - SAVEINFO.DAT and every other entry never change, nothing is removed, nothing else appears.
 // `versions` are further contents the files had before the program's writes (another program
 // wrote them during the run); a write judged against any of them is allowed.
+// With `shown`, the check is exact about the base records: the store bytes may change only in a
+// record whose name headed a store screen of its savegame, the layout only in a record whose
+// name headed a grid (or in any used record once the copy box was shown, a copy goes to one or
+// all bases; the day bytes of any used record once the construction line was chosen), and a
+// written layout keeps, cell by cell, its own layout or that of a base whose name headed a grid.
+// Without it, any used record counts as shown.
 std::vector<std::string> writeViolations(const TreeSnapshot& before, const TreeSnapshot& after,
                                          const std::set<std::string>& savegameFolders,
-                                         const FileVersions& versions = {});
+                                         const FileVersions& versions = {},
+                                         const ShownScreens* shown = nullptr);
 
 }  // namespace vantor::fuzz
