@@ -59,6 +59,28 @@ constexpr std::size_t kSoldier = 70;
 
 void nothing(const GameFolder&) {}
 
+// Runs one case on a fresh demo game: `prepare`, the snapshot before, `run`, the check. Its
+// report must be empty when `violation` is nullptr and hold `violation` otherwise.
+void checkCase(const char* name, const Step& prepare, const Step& run, const char* violation,
+               const std::set<std::string>& entered, const ShownScreens* shown = nullptr) {
+    GameFolder game;
+    test::writeDemoGame(game);
+    prepare(game);
+    const TreeSnapshot before = snapshotTree(game.path());
+    run(game);
+    const std::vector<std::string> found =
+        writeViolations(before, snapshotTree(game.path()), entered, {}, shown);
+    std::string report;
+    for (const std::string& line : found) report += line + "\n";
+    if (violation == nullptr) {
+        EXPECT_TRUE(found.empty()) << name << ":\n" << report;
+    } else {
+        EXPECT_NE(report.find(violation), std::string::npos)
+            << name << ": expected \"" << violation << "\" in:\n"
+            << report;
+    }
+}
+
 test::SoldierSpec soldierNamed(std::string name) {
     test::SoldierSpec s;
     s.name = std::move(name);
@@ -242,23 +264,151 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
          "GAME_6: folder became a file"},
     };
     for (const Case& c : cases) {
-        GameFolder game;
-        test::writeDemoGame(game);
-        c.prepare(game);
-        const TreeSnapshot before = snapshotTree(game.path());
-        c.run(game);
-        const std::vector<std::string> found =
-            writeViolations(before, snapshotTree(game.path()), c.entered);
-        std::string report;
-        for (const std::string& line : found) report += line + "\n";
-        if (c.violation == nullptr) {
-            EXPECT_TRUE(found.empty()) << c.name << ":\n" << report;
-        } else {
-            EXPECT_NE(report.find(c.violation), std::string::npos)
-                << c.name << ": expected \"" << c.violation << "\" in:\n"
-                << report;
-        }
+        checkCase(c.name, c.prepare, c.run, c.violation, c.entered);
     }
+}
+
+// The 16 name bytes of base record `record` (1..8) of slot 1.
+void setBaseName(const GameFolder& game, int record, std::string name) {
+    name.resize(16, '\0');
+    std::string bytes = game.read(1, "BASE.DAT");
+    bytes.replace(static_cast<std::size_t>(record - 1) * kRecord, 16, name);
+    game.write(1, "BASE.DAT", bytes);
+}
+
+// Base record `to` (1..8) of slot 1 gets the layout of record `from`.
+void copyLayout(const GameFolder& game, int from, int to) {
+    std::string bytes = game.read(1, "BASE.DAT");
+    const auto record = [](int r) { return static_cast<std::size_t>(r - 1) * kRecord; };
+    bytes.replace(record(to) + 218, 72, bytes.substr(record(from) + 218, 72));
+    game.write(1, "BASE.DAT", bytes);
+}
+
+TEST(WriteRanges, HoldsBaseWritesToTheBasesTheScreensShowed) {
+    // The demo game's used records: 1 "Tiefsee Eins", 2 "Korallenbank", 4 "Graben Sieben".
+    struct ShownCase {
+        const char* name;
+        Step prepare;
+        Step run;
+        ShownScreens shown;
+        const char* violation;  // nullptr: no violation
+    };
+    const auto storeOf = [](std::string n) { return ShownBases{{std::move(n)}, {}, false, false}; };
+    const auto gridOf = [](std::string n, bool copyBox) {
+        return ShownBases{{}, {std::move(n)}, copyBox, false};
+    };
+    ShownBases construction;
+    construction.constructionChosen = true;
+    const ShownCase cases[] = {
+        {"store of the shown base",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 20, 3); },
+         {{"GAME_1", storeOf("Tiefsee Eins")}},
+         nullptr},
+        {"store of a base not shown",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", kRecord + 20, 3); },
+         {{"GAME_1", storeOf("Tiefsee Eins")}},
+         "GAME_1/BASE.DAT: the store of record 2 changed, but no store screen showed its base"},
+        {"store shown in another savegame only",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 20, 3); },
+         {{"GAME_2", storeOf("Tiefsee Eins")}},
+         "the store of record 1 changed"},
+        {"store, nothing shown",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 20, 3); },
+         {},
+         "the store of record 1 changed"},
+        {"store under a name the screen shows only in part",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 20, 3); },
+         {{"GAME_1", storeOf("Tiefsee")}},
+         "the store of record 1 changed"},
+        {"store when only the grid showed the base",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 20, 3); },
+         {{"GAME_1", gridOf("Tiefsee Eins", true)}},
+         "the store of record 1 changed"},
+        {"two bases of the shown name",
+         [](auto& g) { setBaseName(g, 2, "Tiefsee Eins"); },
+         [](auto& g) {
+             set(g, "BASE.DAT", 20, 3);
+             set(g, "BASE.DAT", kRecord + 20, 3);
+         },
+         {{"GAME_1", storeOf("Tiefsee Eins")}},
+         nullptr},
+        {"name with bytes after its zero and trailing blanks",
+         [](auto& g) { setBaseName(g, 2, std::string("Riff  \0xyz", 10)); },
+         [](auto& g) { set(g, "BASE.DAT", kRecord + 20, 3); },
+         {{"GAME_1", storeOf("Riff")}},
+         nullptr},
+        {"saved layout of the shown grid",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 218, 3); },
+         {{"GAME_1", gridOf("Tiefsee Eins", false)}},
+         nullptr},
+        {"layout into another base without the copy box",
+         nothing,
+         [](auto& g) { copyLayout(g, 1, 2); },
+         {{"GAME_1", gridOf("Tiefsee Eins", false)}},
+         "GAME_1/BASE.DAT: the layout of record 2 changed, but no grid or copy box showed its "
+         "base"},
+        {"layout into another base with the copy box",
+         nothing,
+         [](auto& g) {
+             copyLayout(g, 1, 2);
+             copyLayout(g, 1, 4);
+         },
+         {{"GAME_1", gridOf("Tiefsee Eins", true)}},
+         nullptr},
+        {"layout copied from a base whose grid was not shown",
+         nothing,
+         [](auto& g) { copyLayout(g, 4, 2); },
+         {{"GAME_1", gridOf("Tiefsee Eins", true)}},
+         "the layout of record 2 is no base's layout"},
+        {"construction days of every base",
+         nothing,
+         [](auto& g) {
+             set(g, "BASE.DAT", 254, 1);
+             set(g, "BASE.DAT", 3 * kRecord + 289, 1);
+         },
+         {{"GAME_1", construction}},
+         nullptr},
+        {"a facility byte after the construction line",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 3 * kRecord + 218, 3); },
+         {{"GAME_1", construction}},
+         "the layout of record 4 changed, but no grid or copy box showed its base"},
+        {"construction days without the construction line",
+         nothing,
+         [](auto& g) { set(g, "BASE.DAT", 3 * kRecord + 254, 1); },
+         {{"GAME_1", storeOf("Graben Sieben")}},
+         "the layout of record 4 changed"},
+        {"bytes outside the store and layout stay reported",
+         nothing,
+         [](auto& g) { flip(g, "BASE.DAT", 217); },
+         {{"GAME_1", gridOf("Tiefsee Eins", true)}},
+         "BASE.DAT: byte 217 changed"},
+    };
+    for (const ShownCase& c : cases) {
+        checkCase(c.name, c.prepare, c.run, c.violation, {"GAME_1"}, &c.shown);
+    }
+}
+
+TEST(WriteRanges, NameAsShownEndsAtTheFirstZeroByteWithoutTrailingBlanks) {
+    const struct {
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {std::string("Tiefsee Eins\0\0\0\0", 16), "Tiefsee Eins"},
+        {"Riff            ", "Riff"},
+        {std::string("  Riff \0abc", 11), "  Riff"},
+        {"SechzehnZeichen!Mehr", "SechzehnZeichen!"},
+        {std::string("\0Name", 5), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nameAsShown(c.bytes), c.shown) << c.bytes;
 }
 
 TEST(WriteRanges, SnapshotHoldsEveryEntryOfTheTree) {
