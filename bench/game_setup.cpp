@@ -21,10 +21,10 @@ void writeBenchGame(const std::filesystem::path& folder) {
     // 250 records of 70 bytes (17,500 bytes), the file ending after the last soldier. The
     // values differ from soldier to soldier, so paging changes the numbers as in a real game;
     // every tenth soldier is dead.
-    std::vector<test::SoldierSpec> soldiers;
+    std::vector<test::SoldierSample> soldiers;
     for (int n = 1; n <= kSoldierCount; ++n) {
-        test::SoldierSpec s;
-        s.kind = n % 10 == 0 ? test::SoldierSpec::Kind::dead : test::SoldierSpec::Kind::alive;
+        test::SoldierSample s;
+        s.kind = n % 10 == 0 ? test::SoldierSample::Kind::dead : test::SoldierSample::Kind::alive;
         s.name = soldierName(n);
         s.rank = static_cast<std::uint8_t>(n % 6);
         s.armour = static_cast<std::uint8_t>(n % 4);

@@ -20,16 +20,16 @@ using test::GameFolder;
 void writeSavegame(const GameFolder& game) {
     game.write(1, "SAVEINFO.DAT", test::saveInfoBytes("Vor der Schlacht"));
     game.write(1, "LIGLOB.DAT", test::moneyBytes(1000));
-    test::BaseSpec atlantis;
+    test::BaseSample atlantis;
     atlantis.name = "Atlantis";
     atlantis.with(1, 5).place(1, 0, 0).place(3, 3, 12);
-    test::BaseSpec coral;
+    test::BaseSample coral;
     coral.name = "Korallenbank";
     game.write(1, "BASE.DAT", test::baseFileBytes({atlantis, coral}));
-    test::SoldierSpec hans;
+    test::SoldierSample hans;
     hans.name = "Hans Berger";
     hans.woundRecovery = 3;
-    test::SoldierSpec emil = test::soldierOfKind(test::SoldierSpec::Kind::dead);
+    test::SoldierSample emil = test::soldierOfKind(test::SoldierSample::Kind::dead);
     emil.name = "Emil Roth";
     game.write(1, "SOLDIER.DAT", test::soldierFileBytes({hans, emil}));
 }

@@ -38,7 +38,7 @@ inline CellPos cellPos(int cell) {
 struct BaseEditorTest : ::testing::Test {
     std::optional<std::string> original;  // BASE.DAT as written; none: no file
 
-    void writeBases(const std::vector<BaseSpec>& bases) { writeFile(baseFileBytes(bases)); }
+    void writeBases(const std::vector<BaseSample>& bases) { writeFile(baseFileBytes(bases)); }
     void writeFile(std::string bytes) { original = std::move(bytes); }
     // A new session: no file, no keys.
     void reset() {

@@ -23,8 +23,8 @@ constexpr std::string_view kChanged =
     "BASE.DAT von anderem Programm geändert - nichts gespeichert (SPACE)";
 constexpr int kLayoutAt = 218;
 
-BaseSpec base(std::string name, std::uint8_t firstCode) {
-    BaseSpec b;
+BaseSample base(std::string name, std::uint8_t firstCode) {
+    BaseSample b;
     b.name = std::move(name);
     b.place(1, firstCode, 0).place(2, 0, 0);  // cell 2: the airlock
     return b;

@@ -9,7 +9,7 @@ namespace {
 using BaseScreen = BaseEditorTest;
 
 TEST_F(BaseScreen, ListsTheBasesInUseAndAsksOnTheRowAfterAnEmptyOne) {
-    std::vector<BaseSpec> bases;
+    std::vector<BaseSample> bases;
     for (int n = 1; n <= 8; ++n) bases.push_back(named("Basis " + std::to_string(n)));
     bases[7].name = "Poseidon-Station";  // 16 bytes, no NUL
     writeBases(bases);
@@ -45,9 +45,9 @@ TEST_F(BaseScreen, RefusesNumbersThatNameNoBaseWithABeepAndTheListAgain) {
 TEST_F(BaseScreen, ListNumbersAddressTheBasesInUseInFileOrder) {
     // Record 2 is not in use, so base number 2 is record 3; the unused record's layout is
     // never shown.
-    BaseSpec unused = named("");
+    BaseSample unused = named("");
     unused.place(1, 5, 5);
-    BaseSpec third = named("Triton");
+    BaseSample third = named("Triton");
     third.place(1, 0, 0).place(2, 7, 3);
     writeBases({named("Atlantis"), unused, third});
     chooseBase(2);
@@ -59,7 +59,7 @@ TEST_F(BaseScreen, ListNumbersAddressTheBasesInUseInFileOrder) {
 }
 
 TEST_F(BaseScreen, DrawsTheGridLegendCellsAndCommandBar) {
-    BaseSpec base = named("Atlantis");
+    BaseSample base = named("Atlantis");
     base.place(1, 0, 0)
         .place(2, 16, 0)
         .place(3, 17, 0)

@@ -17,34 +17,34 @@ const std::string kBoxTop = "╔" + repeated("═", 76) + "╗";
 const std::string kBoxMiddle = "║" + std::string(76, ' ') + "║";
 const std::string kBoxBottom = "╚" + repeated("═", 76) + "╝";
 
-BaseSpec atlantis() {
-    BaseSpec base = named("Atlantis");
+BaseSample atlantis() {
+    BaseSample base = named("Atlantis");
     base.place(1, 0, 0).place(2, 1, 0).place(8, 16, 0).place(9, 17, 0).place(14, 18, 0).place(
         15, 19, 0);
     return base;
 }
 
-BaseSpec triton() {
-    BaseSpec base = named("Triton");
+BaseSample triton() {
+    BaseSample base = named("Triton");
     base.place(36, 0, 0).place(35, 3, 4);
     base.filler = 0x3C;
     return base;
 }
 
-BaseSpec unusedRecord() {
-    BaseSpec base = named("");
+BaseSample unusedRecord() {
+    BaseSample base = named("");
     base.place(1, 2, 2);  // an unused record keeps whatever it holds
     base.filler = 0x77;
     return base;
 }
 
 // Atlantis's layout with a sonar added on cell 3, as edit mode leaves it.
-BaseSpec withSonarOnCell3(BaseSpec base) {
+BaseSample withSonarOnCell3(BaseSample base) {
     base.place(3, 4, 1);
     return base;
 }
 
-BaseSpec withLayoutOf(BaseSpec target, const BaseSpec& source) {
+BaseSample withLayoutOf(BaseSample target, const BaseSample& source) {
     target.cells = source.cells;
     return target;
 }
@@ -217,13 +217,13 @@ TEST_F(Dialogs, CopyIgnoresDigitsWithoutABaseAndEscCancels) {
 TEST_F(Dialogs, ClearCopyToAllAndLeaveWithoutSavingEmptiesEveryBaseInUse) {
     // Used records 1, 3 and 7; record 8 is cut short by the end of the file, so it is no base
     // and is never written; unused records keep their bytes.
-    const std::vector<BaseSpec> records = {atlantis(),     unusedRecord(), triton(),
-                                           unusedRecord(), unusedRecord(), unusedRecord(),
-                                           named("Nereus")};
-    BaseSpec cutShort = named("Kurz");
+    const std::vector<BaseSample> records = {atlantis(),     unusedRecord(), triton(),
+                                             unusedRecord(), unusedRecord(), unusedRecord(),
+                                             named("Nereus")};
+    BaseSample cutShort = named("Kurz");
     cutShort.place(1, 0, 0);
     std::string bytes;
-    for (const BaseSpec& r : records) bytes += baseRecordBytes(r);
+    for (const BaseSample& r : records) bytes += baseRecordBytes(r);
     const std::string tail = baseRecordBytes(cutShort).substr(0, 230);
     writeFile(bytes + tail);
 
@@ -250,7 +250,7 @@ TEST_F(Dialogs, ClearCopyToAllAndLeaveWithoutSavingEmptiesEveryBaseInUse) {
     std::string expected;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const bool used = i == 0 || i == 2 || i == 6;
-        expected += baseRecordBytes(used ? withLayoutOf(records[i], BaseSpec{}) : records[i]);
+        expected += baseRecordBytes(used ? withLayoutOf(records[i], BaseSample{}) : records[i]);
     }
     EXPECT_EQ(file(), expected + tail);
 }
@@ -290,7 +290,7 @@ TEST_F(Dialogs, LeavingWithAnAirlockShowsTheReminderAndWaitsForSpace) {
 
 TEST_F(Dialogs, LeavingWithoutAnAirlockIsRefusedUntilOneIsAdded) {
     // The box placed over cell 7 takes the airlock's place.
-    BaseSpec base = named("Atlantis");
+    BaseSample base = named("Atlantis");
     base.place(7, 0, 0).place(3, 2, 0);
     writeBases({base});
     chooseBase(1);

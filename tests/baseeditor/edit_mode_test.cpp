@@ -119,7 +119,7 @@ TEST_F(EditMode, CursorKeysWrapBetweenRowsAndBeepAtTheEdges) {
 }
 
 TEST_F(EditMode, ReturnAddsSpaceRemovesAndEditModeGoesOnAtTheSameCell) {
-    BaseSpec base = named("Atlantis");
+    BaseSample base = named("Atlantis");
     base.place(3, 7, 0);
     writeBases({base});
     chooseBase(1);

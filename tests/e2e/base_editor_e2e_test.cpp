@@ -12,10 +12,10 @@
 namespace vantor::e2e {
 namespace {
 
-using test::BaseSpec;
+using test::BaseSample;
 
-BaseSpec base(std::string name) {
-    BaseSpec b;
+BaseSample base(std::string name) {
+    BaseSample b;
     b.name = std::move(name);
     b.place(1, 0, 0).place(2, 1, 0);  // an airlock and living quarters
     return b;
@@ -29,8 +29,8 @@ TEST(BaseEditorEndToEnd, ASavedFacilityIsTheOnlyChangeInTheFile) {
     test::GameFolder game;
     game.write(4, "SAVEINFO.DAT", test::saveInfoBytes("Tiefsee"));
     // Record 2 is unused, so base number 2 is record 3.
-    const std::vector<BaseSpec> bases = {base("Atlantis"), base(""), base("Triton"),
-                                         base("Nereus")};
+    const std::vector<BaseSample> bases = {base("Atlantis"), base(""), base("Triton"),
+                                           base("Nereus")};
     const std::string before = test::baseFileBytes(bases);
     game.write(4, "BASE.DAT", before);
 
@@ -78,7 +78,7 @@ TEST(BaseEditorEndToEnd, ASavedFacilityIsTheOnlyChangeInTheFile) {
     session.keys("Escape");
     EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 
-    std::vector<BaseSpec> after = bases;
+    std::vector<BaseSample> after = bases;
     after[2].place(3, 4, 1);
     EXPECT_EQ(game.read(4, "BASE.DAT"), test::baseFileBytes(after));
 }

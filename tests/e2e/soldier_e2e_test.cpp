@@ -11,10 +11,10 @@
 namespace vantor::e2e {
 namespace {
 
-using test::SoldierSpec;
+using test::SoldierSample;
 
-SoldierSpec soldier(SoldierSpec::Kind kind, std::string name) {
-    SoldierSpec s = test::soldierOfKind(kind);
+SoldierSample soldier(SoldierSample::Kind kind, std::string name) {
+    SoldierSample s = test::soldierOfKind(kind);
     s.name = std::move(name);
     return s;
 }
@@ -23,11 +23,11 @@ TEST(SoldierEditorEndToEnd, ReviveWritesOnlyTheRankOfTheDeadSoldier) {
     test::GameFolder game;
     game.write(2, "SAVEINFO.DAT", test::saveInfoBytes("Tiefsee"));
     const std::string before = test::soldierFileBytes({
-        soldier(SoldierSpec::Kind::alive, "Hanna Berger"),
-        soldier(SoldierSpec::Kind::emptySlot, ""),
-        soldier(SoldierSpec::Kind::dead, "Jonas Ritter"),
-        soldier(SoldierSpec::Kind::alive, "Mira Falk"),
-        soldier(SoldierSpec::Kind::endMarker, ""),
+        soldier(SoldierSample::Kind::alive, "Hanna Berger"),
+        soldier(SoldierSample::Kind::emptySlot, ""),
+        soldier(SoldierSample::Kind::dead, "Jonas Ritter"),
+        soldier(SoldierSample::Kind::alive, "Mira Falk"),
+        soldier(SoldierSample::Kind::endMarker, ""),
     });
     game.write(2, "SOLDIER.DAT", before);
 

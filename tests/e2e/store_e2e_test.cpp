@@ -12,10 +12,10 @@
 namespace vantor::e2e {
 namespace {
 
-using test::BaseSpec;
+using test::BaseSample;
 
-BaseSpec base(std::string name, int firstQuantity) {
-    BaseSpec b;
+BaseSample base(std::string name, int firstQuantity) {
+    BaseSample b;
     b.name = std::move(name);
     for (int item = 1; item <= 90; ++item) b.with(item, firstQuantity + item);
     return b;

@@ -81,8 +81,8 @@ void checkCase(const char* name, const Step& prepare, const Step& run, const cha
     }
 }
 
-test::SoldierSpec soldierNamed(std::string name) {
-    test::SoldierSpec s;
+test::SoldierSample soldierNamed(std::string name) {
+    test::SoldierSample s;
     s.name = std::move(name);
     return s;
 }
@@ -182,15 +182,15 @@ TEST(WriteRanges, AcceptsExactlyTheWritableBytesAndReportsEverythingElse) {
              g.write(
                  1, "SOLDIER.DAT",
                  test::soldierFileBytes({soldierNamed("Anna"),
-                                         test::soldierOfKind(test::SoldierSpec::Kind::endMarker),
-                                         test::SoldierSpec{}}));
+                                         test::soldierOfKind(test::SoldierSample::Kind::endMarker),
+                                         test::SoldierSample{}}));
          },
          [](auto& g) { set(g, "SOLDIER.DAT", 2 * kSoldier + 64, 0); },
          "SOLDIER.DAT: byte 204 changed"},
         {"a soldier after the 250th record",
          [](auto& g) {
-             std::vector<test::SoldierSpec> records(
-                 250, test::soldierOfKind(test::SoldierSpec::Kind::emptySlot));
+             std::vector<test::SoldierSample> records(
+                 250, test::soldierOfKind(test::SoldierSample::Kind::emptySlot));
              records.push_back(soldierNamed("Zora"));
              g.write(1, "SOLDIER.DAT", test::soldierFileBytes(records));
          },

@@ -26,7 +26,7 @@ void germanShortenConstruction(TextConsole& console, SaveFolder& folder) {
 
 using test::baseFileBytes;
 using test::baseRecordBytes;
-using test::BaseSpec;
+using test::BaseSample;
 using test::Harness;
 using test::moneyBytes;
 using test::named;
@@ -99,9 +99,9 @@ std::uint8_t shortenedDays(std::uint8_t days) {
 
 // A base with every kind of cell: finished, days left, a 2x2 facility under construction, an
 // empty cell, and days stored beside odd codes. `shortened` gives it as it must be afterwards.
-BaseSpec alpha(bool shortened) {
+BaseSample alpha(bool shortened) {
     const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
-    BaseSpec base = named("Alpha");
+    BaseSample base = named("Alpha");
     base.with(1, 4'660).with(90, 65'535);
     base.place(1, 0, days(0))     // finished: stays finished
         .place(2, 1, days(5))     // five days left
@@ -120,23 +120,23 @@ BaseSpec alpha(bool shortened) {
 }
 
 // A base with only finished facilities: nothing to shorten, nothing changes.
-BaseSpec bravo(bool shortened) {
+BaseSample bravo(bool shortened) {
     const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
-    BaseSpec base = named("B");  // one name byte, fifteen zero bytes: still a base
+    BaseSample base = named("B");  // one name byte, fifteen zero bytes: still a base
     base.place(1, 0, days(0)).place(8, 4, days(0)).place(22, 9, days(0)).place(35, 12, days(0));
     return base;
 }
 
-BaseSpec charlie(bool shortened) {
+BaseSample charlie(bool shortened) {
     const auto days = [&](std::uint8_t d) { return shortened ? shortenedDays(d) : d; };
-    BaseSpec base = named("Charlie");
+    BaseSample base = named("Charlie");
     base.place(1, 0, days(0)).place(16, 6, days(4)).place(36, 7, days(9));
     return base;
 }
 
 // Records whose first byte is 0 are not bases, whatever else they hold.
-BaseSpec unusedWithDays() {
-    BaseSpec base = named(std::string("\0Ghost", 6));
+BaseSample unusedWithDays() {
+    BaseSample base = named(std::string("\0Ghost", 6));
     base.place(1, 0, 0).place(2, 1, 5).place(36, 2, 30);
     return base;
 }

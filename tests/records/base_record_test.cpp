@@ -16,7 +16,7 @@ namespace {
 
 using test::baseFileBytes;
 using test::baseRecordBytes;
-using test::BaseSpec;
+using test::BaseSample;
 using test::GameFolder;
 using test::named;
 

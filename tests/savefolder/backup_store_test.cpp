@@ -23,10 +23,10 @@ using test::GameFolder;
 
 constexpr std::time_t kNoon = 1798106400;  // a fixed moment; names follow the local time
 
-test::BaseSpec base(std::string name, int item, int quantity) {
-    test::BaseSpec spec;
-    spec.name = std::move(name);
-    return spec.with(item, quantity);
+test::BaseSample base(std::string name, int item, int quantity) {
+    test::BaseSample sample;
+    sample.name = std::move(name);
+    return sample.with(item, quantity);
 }
 
 // A savegame with every file but SOLDIER.DAT, which is missing.
@@ -307,7 +307,7 @@ TEST(BackupStore, RestoreGivesBackTheExactBytesAndRemovesAFileThatWasMissing) {
 
     game.write(6, "LIGLOB.DAT", test::moneyBytes(500000000));
     game.write(6, "BASE.DAT", test::baseFileBytes({base("Atlantis", 1, 9)}));
-    game.write(6, "SOLDIER.DAT", test::soldierFileBytes({test::SoldierSpec{}}));
+    game.write(6, "SOLDIER.DAT", test::soldierFileBytes({test::SoldierSample{}}));
     const GameFiles edited = stateOf(game, 6);
 
     const BackupEntry before = store.restore(open.savegame.get(), "GAME_6", backup, kNoon + 60);

@@ -5,8 +5,8 @@
 namespace vantor::test {
 namespace {
 
-SoldierSpec bert() {
-    SoldierSpec s = alive("Bert");
+SoldierSample bert() {
+    SoldierSample s = alive("Bert");
     s.rank = 2;
     s.armour = 2;
     s.courage = 40;
@@ -139,7 +139,7 @@ TEST(SoldierEdits, ReviveAndNextRankBringTheDeadBack) {
         EXPECT_EQ(trimmed(t.h.row(20)), "");
     }
     SoldierSession t;  // a living soldier of rank 4
-    SoldierSpec kapitaen = alive("Bert");
+    SoldierSample kapitaen = alive("Bert");
     kapitaen.rank = 4;
     t.writeSoldiers({kapitaen});
     t.type("w");

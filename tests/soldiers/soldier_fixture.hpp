@@ -20,26 +20,26 @@ namespace vantor::test {
 inline constexpr int kSlot = 1;
 inline constexpr std::size_t kRecord = 70;
 
-using Kind = SoldierSpec::Kind;
+using Kind = SoldierSample::Kind;
 
-inline SoldierSpec alive(std::string name) {
-    SoldierSpec s;
+inline SoldierSample alive(std::string name) {
+    SoldierSample s;
     s.name = std::move(name);
     return s;
 }
-inline SoldierSpec dead(std::string name) {
-    SoldierSpec s = alive(std::move(name));
+inline SoldierSample dead(std::string name) {
+    SoldierSample s = alive(std::move(name));
     s.kind = Kind::dead;
     return s;
 }
-inline SoldierSpec emptySlot() {
+inline SoldierSample emptySlot() {
     return soldierOfKind(Kind::emptySlot);
 }
-inline SoldierSpec endMarker() {
+inline SoldierSample endMarker() {
     return soldierOfKind(Kind::endMarker);
 }
 // A living soldier whose name starts with two zero bytes.
-inline SoldierSpec nameless() {
+inline SoldierSample nameless() {
     return alive("");
 }
 
@@ -105,7 +105,7 @@ struct SoldierSession {
     bool autoPassActive = false;
     std::string original;
 
-    void writeSoldiers(const std::vector<SoldierSpec>& soldiers) {
+    void writeSoldiers(const std::vector<SoldierSample>& soldiers) {
         writeFile(soldierFileBytes(soldiers));
     }
     void writeFile(std::string bytes) {

@@ -60,7 +60,7 @@ TEST_F(SoldierOtherWriter, NextRankAndArmourCountOnFromTheFileAtTheKeyPress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.now) + " in the file");
         SoldierSession s;
-        SoldierSpec anna = alive("Anna");
+        SoldierSample anna = alive("Anna");
         anna.rank = 1;
         anna.armour = 0;
         s.writeSoldiers({anna});
@@ -164,7 +164,7 @@ TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SoldierSession s;
-        std::vector<SoldierSpec> records(static_cast<std::size_t>(c.emptyBefore), emptySlot());
+        std::vector<SoldierSample> records(static_cast<std::size_t>(c.emptyBefore), emptySlot());
         records.push_back(alive("Zora"));
         s.writeSoldiers(records);
         s.type("z");

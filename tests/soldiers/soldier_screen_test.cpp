@@ -7,7 +7,7 @@ namespace {
 
 struct SoldierScreen : SoldierTest {
     // Shows the first soldier of `soldiers` and leaves with ESC.
-    void show(const std::vector<SoldierSpec>& soldiers) {
+    void show(const std::vector<SoldierSample>& soldiers) {
         writeSoldiers(soldiers);
         escape();
         ASSERT_TRUE(run());
@@ -16,8 +16,8 @@ struct SoldierScreen : SoldierTest {
     std::string row(int r) const { return trimmed(h.row(r)); }
 };
 
-SoldierSpec maraQuell() {
-    SoldierSpec s = alive("Mara Quell");
+SoldierSample maraQuell() {
+    SoldierSample s = alive("Mara Quell");
     s.courage = 12;
     s.rank = 3;
     s.armour = 2;
@@ -80,8 +80,8 @@ TEST_F(SoldierScreen, ShowsEveryValueOfTheSoldierInItsRow) {
 }
 
 TEST_F(SoldierScreen, ADeadSoldierHasAllItsValuesAndTheDeadLineInRedOnBlue) {
-    SoldierSpec s = maraQuell();
-    s.kind = SoldierSpec::Kind::dead;
+    SoldierSample s = maraQuell();
+    s.kind = SoldierSample::Kind::dead;
     show({s});
     EXPECT_EQ(row(5), "    (3) Rang:");  // the 255 of the dead has no label
     EXPECT_EQ(row(6), "    (4) Rüstung:           Ionenpanzer          2/3");
@@ -114,7 +114,7 @@ TEST_F(SoldierScreen, RankAndArmourCodesWithoutALabelShowTheCaptionAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
         SoldierSession t;
-        SoldierSpec s = alive("Ida Brecht");
+        SoldierSample s = alive("Ida Brecht");
         s.rank = c.code;
         s.armour = c.code;
         t.writeSoldiers({s});
@@ -159,7 +159,7 @@ TEST_F(SoldierScreen, OnlyTrainingByteOneMeansInTraining) {
     };
     for (const auto& [training, text] : cases) {
         SoldierSession t;
-        SoldierSpec s = alive("Timo Sand");
+        SoldierSample s = alive("Timo Sand");
         s.msTraining = training;
         t.writeSoldiers({s});
         t.escape();

@@ -62,9 +62,9 @@ TEST_F(BaseChoice, ANumberChoosesTheUsedBaseListedUnderIt) {
 }
 
 TEST_F(BaseChoice, ARecordCutShortByTheEndOfTheFileIsNotOffered) {
-    std::vector<BaseSpec> bases = gappedBases();
+    std::vector<BaseSample> bases = gappedBases();
     std::string bytes;
-    for (const BaseSpec& base : bases) bytes += baseRecordBytes(base);
+    for (const BaseSample& base : bases) bytes += baseRecordBytes(base);
     bytes += baseRecordBytes(named("Halbe Basis")).substr(0, 200);  // record 5, cut short
     writeFile(bytes);
     chooseBase(4);

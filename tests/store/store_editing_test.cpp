@@ -79,7 +79,7 @@ TEST_F(StoreEditing, QuantityKeysChangeTheSelectedItemWithinTheirBounds) {
         {"digit 1 on a stored 3,000", 2, 3000, "1", 100, 100, 0},
     };
     for (const Case& c : cases) {
-        BaseSpec base = named("Atlantis");
+        BaseSample base = named("Atlantis");
         base.with(c.item, c.stored);
         const std::string before = baseFileBytes({base});
         const std::string keys = "1R" + downTo(c.item) + c.keys;

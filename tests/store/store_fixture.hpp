@@ -20,12 +20,12 @@ inline constexpr int kSlot = 1;
 inline constexpr std::int64_t kRecordSize = 296;
 
 // Records 1, 3 and 4 are used and record 2 is not, so base number 2 is record 3.
-inline std::vector<BaseSpec> gappedBases() {
-    BaseSpec atlantis = named("Atlantis");
-    BaseSpec unused = named("");
-    unused.with(1, 4444);                           // never shown: the record is not in use
-    BaseSpec poseidon = named("Poseidon-Station");  // 16 bytes, no NUL
-    BaseSpec triton = named("Triton");
+inline std::vector<BaseSample> gappedBases() {
+    BaseSample atlantis = named("Atlantis");
+    BaseSample unused = named("");
+    unused.with(1, 4444);                             // never shown: the record is not in use
+    BaseSample poseidon = named("Poseidon-Station");  // 16 bytes, no NUL
+    BaseSample triton = named("Triton");
     for (int item = 1; item <= 90; ++item) {
         atlantis.with(item, item * 11);
         poseidon.with(item, 1000 + item);
@@ -51,7 +51,7 @@ inline std::int64_t itemByteInRecord(int item) {
 struct StoreTest : ::testing::Test {
     Harness h;
 
-    void writeBases(const std::vector<BaseSpec>& bases) {
+    void writeBases(const std::vector<BaseSample>& bases) {
         original = baseFileBytes(bases);
         h.game.write(kSlot, "BASE.DAT", original);
     }

@@ -90,7 +90,7 @@ std::string moneyBytes(std::uint32_t money, std::size_t extra) {
     return bytes;
 }
 
-std::string baseRecordBytes(const BaseSpec& base) {
+std::string baseRecordBytes(const BaseSample& base) {
     std::string bytes(static_cast<std::size_t>(kBaseRecordSize), static_cast<char>(base.filler));
     putText(bytes, base_fields::baseName.offset, base.name, base_fields::baseName.width);
     // Store slots that carry no item keep the filler; item slots hold their quantity.
@@ -110,17 +110,17 @@ std::string baseRecordBytes(const BaseSpec& base) {
     return bytes;
 }
 
-std::string baseFileBytes(const std::vector<BaseSpec>& bases) {
+std::string baseFileBytes(const std::vector<BaseSample>& bases) {
     std::string bytes;
-    for (const BaseSpec& base : bases) bytes += baseRecordBytes(base);
+    for (const BaseSample& base : bases) bytes += baseRecordBytes(base);
     bytes.resize(static_cast<std::size_t>(kBaseRecordCount * kBaseRecordSize), '\0');
     return bytes;
 }
 
-std::string soldierRecordBytes(const SoldierSpec& s) {
+std::string soldierRecordBytes(const SoldierSample& s) {
     namespace f = soldier_fields;
     std::string bytes(static_cast<std::size_t>(kSoldierRecordSize), static_cast<char>(s.filler));
-    using Kind = SoldierSpec::Kind;
+    using Kind = SoldierSample::Kind;
     const std::array<std::uint8_t, 6> status =
         s.kind == Kind::emptySlot   ? std::array<std::uint8_t, 6>{255, 255, 255, 255, 255, 255}
         : s.kind == Kind::endMarker ? std::array<std::uint8_t, 6>{0, 0, 0, 0, 255, 255}
@@ -147,16 +147,16 @@ std::string soldierRecordBytes(const SoldierSpec& s) {
     return bytes;
 }
 
-std::string soldierFileBytes(const std::vector<SoldierSpec>& soldiers) {
+std::string soldierFileBytes(const std::vector<SoldierSample>& soldiers) {
     std::string bytes;
-    for (const SoldierSpec& soldier : soldiers) bytes += soldierRecordBytes(soldier);
+    for (const SoldierSample& soldier : soldiers) bytes += soldierRecordBytes(soldier);
     return bytes;
 }
 
 namespace {
 
-BaseSpec demoBase(std::string name, int seed) {
-    BaseSpec base;
+BaseSample demoBase(std::string name, int seed) {
+    BaseSample base;
     base.name = std::move(name);
     for (int item = 1; item <= kStoreItems; ++item) {
         if ((item * 7 + seed) % 3 == 0) base.with(item, (item * 37 + seed * 11) % 250);
@@ -169,13 +169,13 @@ BaseSpec demoBase(std::string name, int seed) {
     return base;
 }
 
-std::vector<SoldierSpec> demoSoldiers(int seed) {
-    using Kind = SoldierSpec::Kind;
-    std::vector<SoldierSpec> soldiers;
+std::vector<SoldierSample> demoSoldiers(int seed) {
+    using Kind = SoldierSample::Kind;
+    std::vector<SoldierSample> soldiers;
     const char* names[] = {"Lena Hartmann", "Jonas Feld", "Mara Quell", "Timo Sand",
                            "Ida Brecht",    "Karl Wendt", "Nora Lind",  "Emil Roth"};
     for (int i = 0; i < 8; ++i) {
-        SoldierSpec s;
+        SoldierSample s;
         s.name = names[(i + seed) % 8];
         s.rank = static_cast<std::uint8_t>(i % 6);
         s.armour = static_cast<std::uint8_t>(i % 4);
@@ -205,7 +205,7 @@ void writeDemoGame(const GameFolder& game) {
     for (const auto& [slot, title] : titles) {
         game.write(slot, kSaveInfoFile, saveInfoBytes(title));
         game.write(slot, kMoneyFile, moneyBytes(static_cast<std::uint32_t>(1234567 * slot)));
-        BaseSpec unused;  // an unused record before a used one
+        BaseSample unused;  // an unused record before a used one
         game.write(
             slot, kBaseFile,
             baseFileBytes({demoBase("Tiefsee Eins", slot), demoBase("Korallenbank", slot + 1),

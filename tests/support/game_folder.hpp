@@ -49,35 +49,35 @@ struct FacilityCell {
 };
 
 // One record of BASE.DAT. An empty name (first byte 0) makes the record unused.
-struct BaseSpec {
+struct BaseSample {
     std::string name;                      // up to 16 bytes, padded with zero bytes
     std::map<int, int> quantities;         // item 1..90 -> quantity
     std::array<FacilityCell, 36> cells{};  // cell 1..36 at index 0..35
     std::uint8_t filler = 0xA5;            // every byte the program never writes
 
-    BaseSpec& with(int item, int quantity) {
+    BaseSample& with(int item, int quantity) {
         quantities[item] = quantity;
         return *this;
     }
-    BaseSpec& place(int cell, std::uint8_t code, std::uint8_t days) {
+    BaseSample& place(int cell, std::uint8_t code, std::uint8_t days) {
         cells[static_cast<std::size_t>(cell - 1)] = {code, days};
         return *this;
     }
 };
 
-// A used base record of that name, everything else as BaseSpec leaves it.
-inline BaseSpec named(std::string name) {
-    BaseSpec base;
+// A used base record of that name, everything else as BaseSample leaves it.
+inline BaseSample named(std::string name) {
+    BaseSample base;
     base.name = std::move(name);
     return base;
 }
 
-std::string baseRecordBytes(const BaseSpec& base);
+std::string baseRecordBytes(const BaseSample& base);
 // Eight records: those given, then unused records of zero bytes.
-std::string baseFileBytes(const std::vector<BaseSpec>& bases);
+std::string baseFileBytes(const std::vector<BaseSample>& bases);
 
 // One record of SOLDIER.DAT.
-struct SoldierSpec {
+struct SoldierSample {
     enum class Kind { alive, dead, emptySlot, endMarker };
     Kind kind = Kind::alive;
     std::string name;       // up to 21 bytes, padded with zero bytes
@@ -91,14 +91,14 @@ struct SoldierSpec {
     std::uint8_t filler = 0x5A;  // every byte the program never reads
 };
 
-inline SoldierSpec soldierOfKind(SoldierSpec::Kind kind) {
-    SoldierSpec s;
+inline SoldierSample soldierOfKind(SoldierSample::Kind kind) {
+    SoldierSample s;
     s.kind = kind;
     return s;
 }
 
-std::string soldierRecordBytes(const SoldierSpec& soldier);
-std::string soldierFileBytes(const std::vector<SoldierSpec>& soldiers);
+std::string soldierRecordBytes(const SoldierSample& soldier);
+std::string soldierFileBytes(const std::vector<SoldierSample>& soldiers);
 
 // The demo game: five titled savegames (one title exactly 25 bytes without a zero byte), five
 // empty slots, and in each titled one a LIGLOB.DAT, a BASE.DAT and a SOLDIER.DAT.
