@@ -88,6 +88,24 @@ void shortenWorkshop(SaveFolder& f) {
     f.closeFiles();
 }
 
+// The lines of --changes in `language` after `apply` edited GAME_1 of a fresh savegame.
+std::vector<std::string> changeLinesAfter(const std::function<void(SaveFolder&)>& apply,
+                                          Language language) {
+    GameFolder game;
+    writeSavegame(game);
+    const SavegameReport before = reportOf(filesOf(game), language);
+    {
+        SaveFolder folder(game.path());
+        folder.changeFolder("GAME_1");
+        apply(folder);
+    }
+    std::vector<std::string> lines;
+    for (const Change& change : changesBetween(before, reportOf(filesOf(game), language))) {
+        lines.push_back(change.line());
+    }
+    return lines;
+}
+
 TEST(Changes, EachKindOfEditGivesItsLines) {
     const EditValues m{160, 3};
     struct Case {
@@ -172,19 +190,7 @@ TEST(Changes, EachKindOfEditGivesItsLines) {
           "Soldat Emil Roth, M.S. Stärke: 30 -> 99"}},
     };
     for (const Case& c : cases) {
-        GameFolder game;
-        writeSavegame(game);
-        const SavegameReport before = reportOf(filesOf(game));
-        {
-            SaveFolder folder(game.path());
-            folder.changeFolder("GAME_1");
-            c.apply(folder);
-        }
-        std::vector<std::string> lines;
-        for (const Change& change : changesBetween(before, reportOf(filesOf(game)))) {
-            lines.push_back(change.line());
-        }
-        EXPECT_EQ(lines, c.lines) << c.edit;
+        EXPECT_EQ(changeLinesAfter(c.apply, Language::german), c.lines) << c.edit;
     }
 }
 
@@ -241,20 +247,7 @@ TEST(Changes, InEnglishUseTheEnglishEditionsNames) {
          {"Soldier Emil Roth: dead -> alive", "Soldier Emil Roth, Rank: Code 255 -> Seaman (1/6)"}},
     };
     for (const Case& c : cases) {
-        GameFolder game;
-        writeSavegame(game);
-        const SavegameReport before = reportOf(filesOf(game), Language::english);
-        {
-            SaveFolder folder(game.path());
-            folder.changeFolder("GAME_1");
-            c.apply(folder);
-        }
-        std::vector<std::string> lines;
-        for (const Change& change :
-             changesBetween(before, reportOf(filesOf(game), Language::english))) {
-            lines.push_back(change.line());
-        }
-        EXPECT_EQ(lines, c.lines) << c.edit;
+        EXPECT_EQ(changeLinesAfter(c.apply, Language::english), c.lines) << c.edit;
     }
 }
 
