@@ -8,8 +8,8 @@ CMAKE_FLAGS ?=
 TESTS ?= AUTO
 # `make bench` sets ON: then a missing libvterm stops the configuration with its package name.
 BENCH ?= OFF
-# Where `make install` puts the program and its man page: $(DESTDIR)$(PREFIX)/bin and
-# $(DESTDIR)$(PREFIX)/share/man/man1.
+# Where `make install` puts the program, the demo-folder tool and their man pages:
+# $(DESTDIR)$(PREFIX)/bin and $(DESTDIR)$(PREFIX)/share/man/man1.
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -76,13 +76,14 @@ fuzz:
 	$(FUZZBUILD)/vantor-key-fuzzer -max_total_time=$(KEY_FUZZ_SECONDS) -timeout=10 -max_len=2048 \
 		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/key-corpus
 
-# Installs the release build under $(DESTDIR)$(PREFIX); CMake lists every file it installs in
-# $(BUILD)/install_manifest.txt, from which `make uninstall` removes them again.
+# Installs the release build (the program, the demo-folder tool and their man pages) under
+# $(DESTDIR)$(PREFIX) and lists the files in a manifest of that DESTDIR and PREFIX alone, in
+# $(BUILD)/install-manifests; `make uninstall` with the same PREFIX and DESTDIR removes them.
 install: all
-	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+	cmake -DBUILD='$(BUILD)' -DPREFIX='$(PREFIX)' -DDESTDIR='$(DESTDIR)' -P cmake/install.cmake
 
 uninstall:
-	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DDESTDIR='$(DESTDIR)' -P cmake/uninstall.cmake
+	cmake -DBUILD='$(BUILD)' -DPREFIX='$(PREFIX)' -DDESTDIR='$(DESTDIR)' -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

@@ -11,14 +11,21 @@ if(WIN32)
     return()
 endif()
 
+# A players' build (neither tests nor fuzzer asked for) leaves them out of `make`; they can
+# still be built by name (cmake --build build --target vantor-fuzz-seeds).
+set(fuzz_in_all)
+if(NOT VANTOR_TESTS AND NOT VANTOR_FUZZ)
+    set(fuzz_in_all EXCLUDE_FROM_ALL)
+endif()
+
 file(GLOB fuzzrun_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
 list(FILTER fuzzrun_sources EXCLUDE REGEX "/(whole_program_fuzzer|seed_writer)\\.cpp$")
-add_library(vantor_fuzzrun STATIC ${fuzzrun_sources})
+add_library(vantor_fuzzrun STATIC ${fuzz_in_all} ${fuzzrun_sources})
 target_include_directories(vantor_fuzzrun PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vantor_fuzzrun PUBLIC vantor_app vantor_testsupport)
 
 # Writes the seed corpus fuzz/corpus from the demo game: vantor-fuzz-seeds fuzz/corpus
-add_executable(vantor-fuzz-seeds ${PROJECT_SOURCE_DIR}/fuzz/seed_writer.cpp)
+add_executable(vantor-fuzz-seeds ${fuzz_in_all} ${PROJECT_SOURCE_DIR}/fuzz/seed_writer.cpp)
 target_link_libraries(vantor-fuzz-seeds PRIVATE vantor_fuzzrun)
 
 if(VANTOR_TESTS)
@@ -32,7 +39,7 @@ if(VANTOR_TESTS)
 endif()
 
 # The key reader's fuzz check (fuzz/keys): the library, its tests, and below its libFuzzer target.
-add_library(vantor_keyfuzz STATIC ${PROJECT_SOURCE_DIR}/fuzz/keys/key_stream.cpp)
+add_library(vantor_keyfuzz STATIC ${fuzz_in_all} ${PROJECT_SOURCE_DIR}/fuzz/keys/key_stream.cpp)
 target_include_directories(vantor_keyfuzz PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vantor_keyfuzz PUBLIC vantor_posix_terminal)
 if(VANTOR_TESTS)

@@ -1,6 +1,7 @@
-# The man page beside the program, and the Debian package of both (`make package`, which runs
-# cpack in the release build): /usr/bin/vantor, /usr/share/man/man1/vantor.1.gz and, in the
-# package only, /usr/share/doc/vantor/copyright and changelog.gz.
+# The man pages beside the program and the demo-folder tool, and the Debian package of them
+# (`make package`, which runs cpack in the release build): /usr/bin/vantor,
+# /usr/bin/vantor-demo-folder, their pages in /usr/share/man/man1 and, in the package only,
+# /usr/share/doc/vantor/copyright and changelog.gz.
 #
 # The package is made by the program's own authors from its own source: in Debian's terms a
 # native package, whose version is the program's (no Debian revision) and whose changelog is
@@ -23,11 +24,32 @@ function(vantor_gzip source output)
 endfunction()
 
 set(man_page ${CMAKE_BINARY_DIR}/vantor.1.gz)
+set(demo_man_page ${CMAKE_BINARY_DIR}/vantor-demo-folder.1.gz)
 set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
 vantor_gzip(${PROJECT_SOURCE_DIR}/doc/vantor.1 ${man_page})
+vantor_gzip(${PROJECT_SOURCE_DIR}/doc/vantor-demo-folder.1 ${demo_man_page})
 vantor_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog})
-add_custom_target(vantor-docs ALL DEPENDS ${man_page} ${changelog})
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(vantor-docs ALL DEPENDS ${man_page} ${demo_man_page} ${changelog})
+install(FILES ${man_page} ${demo_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# `make install` keeps one list of installed files per DESTDIR and PREFIX in this folder (see
+# the Makefile); made here, by the user's `make`, so that a later `sudo make install` leaves
+# it writable for the user's own `make install PREFIX=~/.local`.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-manifests)
+
+if(VANTOR_TESTS)
+    # Every line of the man pages as `man` shows them in a terminal of 80 columns fits it.
+    foreach(page vantor vantor-demo-folder)
+        add_test(NAME man_page_width_${page}
+                 COMMAND sh ${PROJECT_SOURCE_DIR}/tests/doc/man_page_width.sh
+                         ${PROJECT_SOURCE_DIR}/doc/${page}.1)
+        set_tests_properties(man_page_width_${page} PROPERTIES SKIP_RETURN_CODE 77)
+    endforeach()
+    # Two installs into two prefixes, each uninstalled on its own.
+    add_test(NAME install_two_prefixes
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/doc/install_two_prefixes.sh
+                     ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+endif()
 
 # The copyright file in Debian's machine-readable form, its licence text taken from LICENSE:
 # everything after the copyright line, each line indented by one blank, empty lines as " .".
@@ -60,7 +82,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
-# The program and the man page (the component of everything installed without one) and
+# The programs and the man pages (the component of everything installed without one) and
 # Debian's files, in one package.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
