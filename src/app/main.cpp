@@ -11,7 +11,6 @@
 #include "app/run_guarded.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
-#include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
 #include "tables/interface.hpp"
@@ -20,7 +19,7 @@ namespace {
 
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-vantor::GuardedRun runInTerminal(const vantor::Interface& ui, bool backups) {
+vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes) {
     vantor::PlatformTerminal platform;
     const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
     platform.setNoticeTexts({std::string(notice.tooSmall.text), std::string(notice.needed.text),
@@ -28,9 +27,8 @@ vantor::GuardedRun runInTerminal(const vantor::Interface& ui, bool backups) {
                              std::string(notice.now.after.text)});
     vantor::TextConsole console(platform.terminal());
     return vantor::runGuarded(console, ui.texts, [&] {
-        vantor::BackupGuard guard;
         vantor::SaveFolder folder;
-        if (backups && vantor::kBackupsAvailable) folder.setWriteGuard(&guard);
+        folder.setWriteGuard(&writes);
         vantor::runProgram(console, ui, folder);
     });
 }
@@ -73,12 +71,17 @@ int main(int argc, char** argv) {
     // Started from Explorer, the console window would close with the program.
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
 #endif
+    // Lives beyond the terminal session: what the run wrote is told on the normal screen,
+    // below the last screen, after the terminal is restored.
+    vantor::RunWrites writes(!line.tool.noBackup && vantor::kBackupsAvailable);
+    int status = 1;
     try {
-        const vantor::GuardedRun run = runInTerminal(ui, !line.tool.noBackup);
+        const vantor::GuardedRun run = runInTerminal(ui, writes);
         if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
-        return run.exitStatus;
+        status = run.exitStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantor: %s\n", error.what());
     }
-    return 1;
+    const std::string written = writes.exitLines(ui.texts);
+    return written.empty() ? status : answer(stdout, written, status);
 }

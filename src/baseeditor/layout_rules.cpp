@@ -88,6 +88,10 @@ void removeFacility(BaseLayout& layout, int cell) {
     // The part's offset from its box's top-left cell: 16 +0, 17 +1, 18 +6, 19 +7.
     constexpr std::array<int, 4> kPartOffset = {0, 1, 6, 7};
     const int topLeft = cell - kPartOffset[static_cast<std::size_t>(code - kBoxTopLeft)];
+    // A lone part whose box would wrap across a row or leave the grid (a 17 in the first
+    // column, a 16 in the last, an 18 in the top row: only a file can hold one) clears its own
+    // cell alone. Counting cells on past the row's end would clear three cells of the rows
+    // around it, facilities the player did not point at.
     if (!boxFits(topLeft)) {
         clearCell(layout, cell);
         return;

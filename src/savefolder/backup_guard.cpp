@@ -1,6 +1,7 @@
 #include "savefolder/backup_guard.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
@@ -17,8 +18,11 @@ void BackupGuard::beforeFirstWrite(int gameFolder, int savegame, std::string_vie
                 [&](const std::string& name) { return sameIgnoringCase(name, file.name); });
             if (created) file = GameFile{file.name, false, {}};
         }
-        BackupStore(gameFolder).makeBackup(folderName, files, clock_());
+        const BackupEntry made = BackupStore(gameFolder).makeBackup(folderName, files, clock_());
         lastFailure_.clear();
+        std::string slot(folderName);
+        for (char& c : slot) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        made_.push_back({slot, "VANTOR.BAK/" + slot + "/" + made.folder});
     } catch (const BackupRefused& refused) {
         lastFailure_ = refused.what();
         throw WriteRefused(kNoBackupMessage);

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "savefolder/write_guard.hpp"
 
@@ -28,9 +30,19 @@ class BackupGuard : public WriteGuard {
     // Why the latest backup could not be made; empty when none failed.
     const std::string& lastFailure() const { return lastFailure_; }
 
+    // A backup made in this run: the savegame folder it is of, in upper case ("GAME_1"), and
+    // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101").
+    struct Made {
+        std::string savegame;
+        std::string folder;
+    };
+    // The backups made in this run, in the order they were made; one per savegame written.
+    const std::vector<Made>& madeThisRun() const { return made_; }
+
   private:
     std::function<std::time_t()> clock_;
     std::string lastFailure_;
+    std::vector<Made> made_;
 };
 
 }  // namespace vantor

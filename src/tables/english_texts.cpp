@@ -127,6 +127,11 @@ constexpr Texts kEnglishTexts{
             .now = {{"now: ", 17}, {"", 17}, 7},
         },
     .commandLine = kCommandLineTexts,
+    .runEnd =
+        {
+            .backup = {{"Backup: ", 80}, {" - undo with: vantor --restore ", 80}, 36},
+            .noBackup = {{"Changed without a backup: ", 80}, {"", 80}, 7},
+        },
 };
 
 }  // namespace vantor

@@ -132,6 +132,11 @@ constexpr Texts kGermanTexts{
             .now = {{"jetzt: ", 17}, {"", 17}, 7},
         },
     .commandLine = kCommandLineTexts,
+    .runEnd =
+        {
+            .backup = {{"Sicherung: ", 80}, {" - rückgängig: vantor --restore "_cp, 80}, 36},
+            .noBackup = {{"Ohne Sicherung geändert: "_cp, 80}, {"", 80}, 7},
+        },
 };
 
 }  // namespace vantor

@@ -168,6 +168,17 @@ struct Texts {
         Text help;
         Text notInGameFolder;
     } commandLine;
+
+    // The lines printed on the normal screen, below the last screen, when a run that wrote into
+    // savegames ends: one per savegame written.
+    struct RunEnd {
+        // "Sicherung: ", the backup's folder, the words before the command that undoes the run,
+        // and the savegame's number, which ends the line. The value's room is the folder's
+        // (VANTOR.BAK/GAME_10/20261225/084101, 34) and the number's (2).
+        TextAround backup;
+        // Written without a backup (--no-backup): the words, then the savegame folder.
+        TextAround noBackup;
+    } runEnd;
 };
 
 // The texts of `language`.
@@ -252,6 +263,8 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("commandLine.usage", t.commandLine.usage...);
     visit("commandLine.help", t.commandLine.help...);
     visit("commandLine.notInGameFolder", t.commandLine.notInGameFolder...);
+    visit("runEnd.backup", t.runEnd.backup...);
+    visit("runEnd.noBackup", t.runEnd.noBackup...);
 }
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "baseeditor/edit_mode.hpp"
@@ -154,6 +155,50 @@ TEST(RemoveFacility, ClearsWholeBoxesAndSingleCells) {
         BaseLayout layout = layoutOf(c.before);
         removeFacility(layout, c.cell);
         EXPECT_EQ(layout, layoutOf(c.after)) << c.name;
+    }
+}
+
+TEST(RemoveFacility, ALonePartAtAnEdgeNeverClearsAnotherRowsFacilities) {
+    // One U-Boot-Box part in a grid that is full of one-cell facilities (code 1): its whole box
+    // is cleared where that box lies in the grid; where it would wrap across a row or leave the
+    // grid, only the part's own cell is.
+    struct Case {
+        const char* edge;
+        int cell;
+        int code;
+        std::vector<int> cleared;
+    };
+    const std::vector<Case> cases = {
+        {"left", 13, 16, {13, 14, 19, 20}},
+        {"left", 13, 17, {13}},
+        {"left", 13, 18, {7, 8, 13, 14}},
+        {"left", 13, 19, {13}},
+        {"right", 18, 16, {18}},
+        {"right", 18, 17, {17, 18, 23, 24}},
+        {"right", 18, 18, {18}},
+        {"right", 18, 19, {11, 12, 17, 18}},
+        {"top", 3, 16, {3, 4, 9, 10}},
+        {"top", 3, 17, {2, 3, 8, 9}},
+        {"top", 3, 18, {3}},
+        {"top", 3, 19, {3}},
+        {"bottom", 33, 16, {33}},
+        {"bottom", 33, 17, {33}},
+        {"bottom", 33, 18, {27, 28, 33, 34}},
+        {"bottom", 33, 19, {26, 27, 32, 33}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Placed> before, after;
+        for (int cell = 1; cell <= 36; ++cell) {
+            const Placed placed = {cell, cell == c.cell ? c.code : 1, 0};
+            before.push_back(placed);
+            if (std::find(c.cleared.begin(), c.cleared.end(), cell) == c.cleared.end()) {
+                after.push_back(placed);
+            }
+        }
+        BaseLayout layout = layoutOf(before);
+        removeFacility(layout, c.cell);
+        EXPECT_EQ(layout, layoutOf(after))
+            << c.edge << " edge, part " << c.code << " in cell " << c.cell;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,14 +137,26 @@ TEST(BackupGuard, OneBackupPerSavegameBeforeItsFirstWriteAndOnlyThen) {
             folder.setWriteGuard(&guard);
             c.run(folder);
         }
+        std::size_t madeInAll = 0;
         for (const auto& [slot, count] : c.backups) {
             const std::vector<BackupEntry> made = backupsOf(game, slot);
             ASSERT_EQ(made.size(), count) << c.name << ", GAME_" << slot;
+            madeInAll += count;
             // The backup holds the savegame as it was when the run began.
             if (count > 0) {
                 EXPECT_EQ(backupFiles(game, slot, made[0]), atStart.at(slot)) << c.name;
+                // ... and the guard names it, by the savegame and the folder it is in.
+                const std::string savegame = "GAME_" + std::to_string(slot);
+                const auto& named = guard.madeThisRun();
+                const auto it = std::find_if(
+                    named.begin(), named.end(),
+                    [&](const BackupGuard::Made& m) { return m.savegame == savegame; });
+                ASSERT_NE(it, named.end()) << c.name << ", " << savegame;
+                EXPECT_EQ(it->folder, "VANTOR.BAK/" + savegame + "/" + made[0].folder) << c.name;
+                EXPECT_TRUE(fs::is_directory(game.path() / it->folder)) << it->folder;
             }
         }
+        EXPECT_EQ(guard.madeThisRun().size(), madeInAll) << c.name;
         if (c.backups.at(1) == 0 && c.backups.at(2) == 0) {
             EXPECT_FALSE(fs::exists(game.path() / "VANTOR.BAK")) << c.name;
         }
@@ -189,6 +202,7 @@ TEST(BackupGuard, ARefusedBackupWritesNothingAndIsTriedAgainAtTheNextWrite) {
         EXPECT_STREQ(refused.what(), kNoBackupMessage);
     }
     EXPECT_NE(guard.lastFailure().find("VANTOR.BAK"), std::string::npos) << guard.lastFailure();
+    EXPECT_TRUE(guard.madeThisRun().empty()) << "a refused backup is named as made";
     folder.closeFiles();
     EXPECT_EQ(test::fileTree(game.path()), before);
 
@@ -196,6 +210,7 @@ TEST(BackupGuard, ARefusedBackupWritesNothingAndIsTriedAgainAtTheNextWrite) {
     writeAt(folder, "LIGLOB.DAT", 0, "\x01\x02\x03\x04");
     EXPECT_EQ(game.read(1, "LIGLOB.DAT").substr(0, 4), "\x01\x02\x03\x04");
     EXPECT_EQ(backupsOf(game, 1).size(), 1u);
+    EXPECT_EQ(guard.madeThisRun().size(), 1u);
     EXPECT_TRUE(guard.lastFailure().empty());
 }
 
