@@ -33,9 +33,8 @@ TEST(TerminalTypesE2e, ATypeWithoutAnEntryRunsOnItsFamilysBuiltInDescription) {
     // Names no terminfo database holds, one of each form that claims the xterm family, and one
     // that claims none.
     const Type types[] = {
-        {"xterm-vantor", "xterm"},     {"vantor-kitty", "xterm"},
-        {"vantor-ghostty", "xterm"},   {"vantor-256color", "xterm"},
-        {"vantorterm", "ANSI"},
+        {"xterm-vantor", "xterm"},    {"vantor-kitty", "xterm"}, {"vantor-ghostty", "xterm"},
+        {"vantor-256color", "xterm"}, {"vantorterm", "ANSI"},
     };
     test::GameFolder game;
     test::writeDemoGame(game);
@@ -43,9 +42,9 @@ TEST(TerminalTypesE2e, ATypeWithoutAnEntryRunsOnItsFamilysBuiltInDescription) {
     fs::create_directory(emptyTerminfo);
     for (const Type& type : types) {
         SCOPED_TRACE(type.term);
-        TmuxSession session(game.path(), {}, 80, 25,
-                            {std::string("TERM=") + type.term,
-                             "TERMINFO=" + emptyTerminfo.string()});
+        TmuxSession session(
+            game.path(), {}, 80, 25,
+            {std::string("TERM=") + type.term, "TERMINFO=" + emptyTerminfo.string()});
         ASSERT_TRUE(openSavegame(session, 1)) << session.screenText();
         ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
         session.keys("Escape");

@@ -11,8 +11,9 @@
 
 // Written here rather than taken from a library: libtermkey 0.22 crashed, looped or gave the
 // bytes of a sequence out as typed characters on hostile input, and the filter that kept that
-// from the screens was 400 lines around it; this parser, terminfo's key strings included, is
-// about half of that, and the key fuzzer finds nothing in it.
+// from the screens alone had more lines than this whole parser, terminfo's key strings included.
+// The program needs no key a library would add (it reads a dozen keys and drops the rest), and
+// what it must guarantee is what the parser's states give: no byte of a sequence ever acts.
 
 namespace vantor {
 

@@ -97,9 +97,9 @@ const Description* gBuiltIn = nullptr;  // while a built-in description is in us
 
 const char* fallbackFamilyOf(const std::string& type) {
     const std::string_view t = type;
-    const bool xterm = t == "xterm" || t.starts_with("xterm-") || t.ends_with("-kitty") || t == "alacritty" ||
-                       t == "foot" || t == "wezterm" || t.ends_with("-ghostty") ||
-                       t.ends_with("-256color");
+    const bool xterm = t == "xterm" || t.starts_with("xterm-") || t.ends_with("-kitty") ||
+                       t == "alacritty" || t == "foot" || t == "wezterm" ||
+                       t.ends_with("-ghostty") || t.ends_with("-256color");
     return xterm ? "xterm" : "ANSI";
 }
 
@@ -122,7 +122,8 @@ std::string setUpTerminalDescription() {
 const char* terminalString(const char* name) {
     if (gBuiltIn != nullptr) {
         for (std::size_t i = 0; i < gBuiltIn->stringCount; ++i) {
-            if (std::strcmp(gBuiltIn->strings[i].name, name) == 0) return gBuiltIn->strings[i].value;
+            if (std::strcmp(gBuiltIn->strings[i].name, name) == 0)
+                return gBuiltIn->strings[i].value;
         }
         return nullptr;
     }
