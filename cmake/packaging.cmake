@@ -87,7 +87,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL Unspecified debian)
-# Depends from the libraries the program links (libtermkey, libtinfo, libstdc++, libc), found
+# Depends from the libraries the program links (libtinfo, libstdc++, libc), found
 # by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read by cpack itself: stops before a package is made without what the Depends need.

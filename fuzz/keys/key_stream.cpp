@@ -66,6 +66,30 @@ bool isCharacter(const TerminalInput& input) {
     return input.kind != Kind::key || input.text.size() != 2;
 }
 
+// The keypad's application-mode keys as the characters printed on them: the SS3 final bytes
+// p-y for 0-9, n . o / j * m - k + (and the VT100 comma l as +), M for Enter; the CSI u numbers
+// 57399 on in the same order, 57414 for Enter.
+std::optional<std::string> keypadKey(const std::string& bytes) {
+    static const std::string_view printed = "0123456789./*-+";
+    static const std::string_view finals = "pqrstuvwxynojmk";
+    if (bytes == "\x1BOM" || bytes == "\x1B[57414u") return "\r";
+    if (bytes == "\x1BOl") return "+";
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::string ss3{'\x1B', 'O', finals[i]};
+        std::string csi = "\x1B[";
+        csi.append(std::to_string(57399 + i)).push_back('u');
+        if (bytes == ss3 || bytes == csi) return std::string(1, printed[i]);
+    }
+    return std::nullopt;
+}
+
+// Any byte but the ones that end a string (BEL, CAN, SUB, ESC, ST).
+char stringByte(Bytes& in) {
+    char c = static_cast<char>(in.next());
+    if (c == '\x07' || c == '\x18' || c == '\x1A' || c == '\x1B' || c == '\x9C') c = 'z';
+    return c;
+}
+
 Piece nextPiece(Bytes& in) {
     const auto exactly = [](std::string bytes, TerminalInput input) {
         return Piece{std::move(bytes), {Expected::Shape::exactly, std::move(input)}};
@@ -73,7 +97,7 @@ Piece nextPiece(Bytes& in) {
     const auto sequence = [](std::string bytes) {
         return Piece{std::move(bytes), {Expected::Shape::sequence, {}}};
     };
-    switch (in.next() % 13) {
+    switch (in.next() % 14) {
         case 0:
         case 1: {
             const char c = in.within(0x21, 0x7E);
@@ -107,24 +131,43 @@ Piece nextPiece(Bytes& in) {
             std::string intermediates;
             for (int n = in.next() % 3; n > 0; --n) intermediates += in.within(0x20, 0x2F);
             char final = in.within(0x40, 0x7E);
-            // Kept for their own pieces: the X10 mouse report and the paste markers.
-            if (final == 'M' && parameters.empty() && intermediates.empty()) final = 'N';
+            // Kept for their own pieces: the X10 and highlight mouse reports, the Linux
+            // console's function keys and the paste markers.
+            if ((final == 'M' || final == 't' || final == 'T' || final == '[') &&
+                parameters.empty() && intermediates.empty()) {
+                final = 'N';
+            }
             if (final == '~' && intermediates.empty() &&
                 (parameters == "200" || parameters == "201")) {
                 final = '}';
             }
-            return sequence(bytes + parameters + intermediates + final);
+            bytes += parameters + intermediates + final;
+            if (const auto key = keypadKey(bytes)) return exactly(bytes, {Kind::key, *key});
+            return sequence(bytes);
         }
-        case 6:
-            return sequence(std::string("\x1BO") + in.within(0x40, 0x7E));
+        case 6: {
+            const std::string bytes = std::string("\x1BO") + in.within(0x40, 0x7E);
+            if (const auto key = keypadKey(bytes)) return exactly(bytes, {Kind::key, *key});
+            return sequence(bytes);
+        }
         case 7: {
             char c = in.within(0x20, 0x7E);
-            if (c == '[' || c == 'O' || c == ']' || c == 'P') c = 'x';
+            if (c == '[' || c == 'O' || c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+                c = 'x';
+            }
             return sequence(std::string("\x1B") + c);
         }
         case 8: {
+            // An X10 mouse report, its coordinates as bytes or (mode 1005) as UTF-8 characters.
             std::string bytes = "\x1B[M";
-            for (int i = 0; i < 3; ++i) bytes += in.within(0x20, 0x7E);
+            for (int i = 0; i < 3; ++i) {
+                if (in.next() % 2 == 0) {
+                    bytes += in.within(0xC2, 0xDF);
+                    bytes += in.within(0x80, 0xBF);
+                } else {
+                    bytes += in.within(0x20, 0x7E);
+                }
+            }
             return sequence(bytes);
         }
         case 9: {
@@ -140,10 +183,33 @@ Piece nextPiece(Bytes& in) {
             return exactly("\x1B[200~" + text + "\x1B[201~", {Kind::paste, text});
         }
         case 11: {
-            // An OSC or DCS string, ended by BEL or ESC \.
-            std::string bytes = in.next() % 2 == 0 ? "\x1B]" : "\x1BP";
-            for (int n = in.next() % 12; n > 0; --n) bytes += in.within(0x20, 0x7E);
-            return Piece{bytes + (in.next() % 2 == 0 ? "\x07" : "\x1B\\"), {}};
+            // An OSC, DCS, APC, PM or SOS string, its introducer in seven bits, eight bits or as
+            // a UTF-8 character, its text of any bytes (ESC and another byte among them), ended
+            // by BEL, ESC \ or ST: no key at all.
+            static const char* const introducers[] = {"\x1B]",    "\x1BP",    "\x1B_",   "\x1B^",
+                                                      "\x1BX",    "\x9D",     "\x90",    "\x9F",
+                                                      "\xC2\x9D", "\xC2\x9F", "\xC2\x98"};
+            std::string bytes = introducers[in.next() % 11];
+            for (int n = in.next() % 16; n > 0; --n) {
+                if (in.next() % 8 == 0) bytes += '\x1B';
+                bytes += stringByte(in);
+                if (bytes.back() == '\\') bytes.back() = 'z';
+            }
+            static const char* const ends[] = {"\x07", "\x1B\\", "\x9C"};
+            return Piece{bytes + ends[in.next() % 3], {}};
+        }
+        case 12: {
+            // Sequences that only end in their own way: the Linux console's F1-F5, a CSI of
+            // hundreds of bytes, a CSI or SS3 that starts with a C1 control sent as UTF-8.
+            const int form = in.next() % 3;
+            if (form == 0) return sequence(std::string("\x1B[[") + in.within('A', 'E'));
+            if (form == 1) {
+                return sequence("\x1B[" + std::string(100 + std::size_t{in.next()} * 4, '1') +
+                                in.within(0x40, 0x7E));
+            }
+            std::string bytes = in.next() % 2 == 0 ? "\xC2\x9B" : "\xC2\x8F";
+            for (int n = in.next() % 4; n > 0; --n) bytes += in.within(0x30, 0x3F);
+            return Piece{bytes + in.within(0x40, 0x7E), {}};
         }
         default: {
             Piece esc = exactly("\x1B", {Kind::key, "\x1B"});
@@ -183,10 +249,8 @@ std::string checkPieces(Bytes& in, int pieceSize) {
                 ok = got.size() == 1 && got.front() == e.input;
                 break;
             case Expected::Shape::sequence:
+                // A character comes only from bytes that stand alone: none of a sequence.
                 ok = got.empty() || (got.size() == 1 && !isCharacter(got.front()));
-                // Keypad Enter (ESC O M) and Backspace-like keysyms come as a key of their own.
-                ok = ok || (got.size() == 1 && got.front().kind == Kind::key &&
-                            (got.front().text == "\r" || got.front().text == "\b"));
                 break;
             case Expected::Shape::nothing:
                 ok = got.empty();

@@ -1,9 +1,9 @@
 #pragma once
 // PlatformTerminal: the real terminal of the system the program was built for, set up for the
 // program on construction and restored on destruction: the POSIX terminal (terminfo and
-// libtermkey), or the Win32 console on Windows. main() makes one for the run and gives terminal()
-// to its TextConsole, and sets the words of the notice of a terminal too small for the screen.
-// Construction throws std::runtime_error where there is no terminal to run in.
+// its own key reader), or the Win32 console on Windows. main() makes one for the run and gives
+// terminal() to its TextConsole, and sets the words of the notice of a terminal too small for the
+// screen. Construction throws std::runtime_error where there is no terminal to run in.
 
 #include <utility>
 

@@ -35,6 +35,7 @@ constexpr auto kPause = std::chrono::milliseconds(40);
 struct Hostile {
     const char* name;
     std::string bytes;
+    std::size_t piece = 1;  // split into pieces of this many bytes, with pauses between them
 };
 
 const std::vector<Hostile>& unknownSequences() {
@@ -48,6 +49,30 @@ const std::vector<Hostile>& unknownSequences() {
         {"focus reports", "\x1b[I\x1b[O"},
         {"Alt+s and Alt+x", "\x1bs\x1bx"},
         {"End, Delete, F1 and F5", "\x1b[4~\x1b[3~\x1bOP\x1b[15~"},
+    };
+    return all;
+}
+
+// Sequences that once leaked into the screens: the Linux console's and PuTTY's F1-F5, a CSI
+// of 1,000 bytes, an APC string, C1 controls sent as UTF-8 (CSI, and OSC ended by ST), mouse
+// reports in their UTF-8 form, eight-bit strings.
+const std::vector<Hostile>& formerLeaks() {
+    static const std::vector<Hostile> all = {
+        {"F1-F5 of the Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
+        {"a CSI of 1,000 bytes", "\x1b[" + std::string(997, '1') + "q", 100},
+        {"an APC string", "\x1b_Ga=T,f=100;AAAA\x1b\\"},
+        {"PM and SOS strings", "\x1b^pm1\x07\x1bXsos1\x1b\\"},
+        {"CSI sent as UTF-8",
+         "\xc2\x9b"
+         "A\xc2\x9b"
+         "1;5A"},
+        {"OSC sent as UTF-8",
+         "\xc2\x9d"
+         "0;a1\xc2\x9c"},
+        {"mouse click in the UTF-8 form", "\x1b[M \xc3\xa0\xc4\x80"},
+        {"eight-bit DCS",
+         "\x90"
+         "1a\x9c"},
     };
     return all;
 }
@@ -110,8 +135,8 @@ class HostileKeysE2e : public ::testing::Test {
             for (const bool split : {false, true}) {
                 SCOPED_TRACE(std::string(h.name) + (split ? ", byte by byte" : ", in one write"));
                 if (split) {
-                    for (const char b : h.bytes) {
-                        session->bytes(std::string(1, b));
+                    for (std::size_t at = 0; at < h.bytes.size(); at += h.piece) {
+                        session->bytes(h.bytes.substr(at, h.piece));
                         std::this_thread::sleep_for(kPause);
                     }
                 } else {
@@ -168,6 +193,120 @@ TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChange) {
     EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
 }
 
+// The store after an unsaved change, against every sequence that once leaked and a paste start
+// without its end: the paste ends after a second without input, then S saves the change.
+TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChangeAgainstTheFormerLeaks) {
+    const std::string before = game.read(1, "BASE.DAT");
+    session->keys("7");
+    ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
+    session->literal("1");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    const auto unchanged = session->screen();
+    session->keys("Right");
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != unchanged; }));
+    expectIgnored(formerLeaks());
+
+    awaitEverythingRead();
+    const auto changed = session->screen();
+    const auto files = this->files();
+    session->bytes("\x1b[200~");
+    session->literal("a5s");  // pasted outside a line entry: dropped
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    awaitEverythingRead();
+    EXPECT_EQ(session->screen(), changed) << session->screenText();
+    EXPECT_EQ(this->files(), files);
+
+    session->keys("s");
+    ASSERT_TRUE(session->waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
+        << session->screenText();
+    std::string expected = before;
+    const int quantity =
+        static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
+    expected[16] = static_cast<char>((quantity + 1) & 0xFF);
+    expected[17] = static_cast<char>((quantity + 1) >> 8);
+    EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
+}
+
+// The keypad in application mode types the characters printed on it: keypad 5 in the store does
+// what 5 does, keypad 2 and keypad Enter answer the armour prompt as 2 and Enter do.
+TEST_F(HostileKeysE2e, KeypadDigitsInTheStoreAndInADialog) {
+    const std::string armourLine = "(6) Standardeinstellung";
+    const auto lineWith = [&](const std::string& text) {
+        for (const auto& row : session->screen()) {
+            if (row.find(text) != std::string::npos) return row;
+        }
+        return std::string();
+    };
+    const std::string armourBefore = lineWith(armourLine);
+    session->keys("6");
+    ASSERT_TRUE(session->waitForText("Neue Standardeinstellung")) << session->screenText();
+    session->bytes("\x1bOr\x1bOM");
+    ASSERT_TRUE(session->waitUntil([&](const auto&) {
+        return lineWith(armourLine) != armourBefore;
+    })) << session->screenText();
+    const std::string byKeypad = lineWith(armourLine);
+    session->keys("6");
+    ASSERT_TRUE(session->waitForText("Neue Standardeinstellung")) << session->screenText();
+    session->literal("1");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitUntil([&](const auto&) { return lineWith(armourLine) != byKeypad; }));
+    session->keys("6");
+    ASSERT_TRUE(session->waitForText("Neue Standardeinstellung")) << session->screenText();
+    session->literal("2");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitUntil([&](const auto&) { return lineWith(armourLine) == byKeypad; }))
+        << session->screenText();
+
+    const std::string base = game.read(1, "BASE.DAT");
+    session->keys("7");
+    ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
+    session->literal("1");
+    session->keys("Enter");
+    ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    const auto shown = session->screen();
+    session->bytes("\x1bOu");
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != shown; }))
+        << "keypad 5 did nothing";
+    const auto byKeypad5 = session->screen();
+    session->keys("Left");
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != byKeypad5; }));
+    session->literal("5");
+    ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s == byKeypad5; }))
+        << session->screenText();
+    EXPECT_EQ(game.read(1, "BASE.DAT"), base);
+}
+
+// ESC acts after the ESC wait: 100 ms by default, ESCDELAY milliseconds where it is set. An ESC
+// and a letter 300 ms later are ESC and the letter by default, one Alt key (dropped) with
+// ESCDELAY=2000.
+TEST(EscapeWaitE2e, EscActsAfterTheWaitOfItsSetting) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "ESCDELAY=2000" : "the default wait");
+        test::GameFolder game;
+        test::writeDemoGame(game);
+        const std::vector<std::string> environment =
+            slow ? std::vector<std::string>{"ESCDELAY=2000"} : std::vector<std::string>{};
+        TmuxSession session(game.path(), {}, 80, 25, environment);
+        ASSERT_TRUE(openSavegame(session, 1)) << session.screenText();
+        session.keys("7");
+        ASSERT_TRUE(session.waitForText("Von welcher Basis soll das Lager editiert werden"));
+        session.literal("1");
+        session.keys("Enter");
+        ASSERT_TRUE(session.waitForText("Lager der Basis: ")) << session.screenText();
+        session.bytes("\x1b");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.bytes("x");
+        if (slow) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(session.waitForText(kMenu, std::chrono::milliseconds(200)));
+            session.bytes("\x1b");  // a lone ESC acts once the wait of two seconds is over
+        }
+        EXPECT_TRUE(session.waitForText(kMenu)) << session.screenText();
+    }
+}
+
 TEST_F(HostileKeysE2e, BaseEditorCommandAndEditModeKeepTheUnsavedLayout) {
     session->keys("8");
     ASSERT_TRUE(session->waitForText("Welche Basis soll editiert werden ?"))
@@ -207,8 +346,8 @@ TEST_F(HostileKeysE2e, SoldierEditorAndCursorKeysInEveryForm) {
     ASSERT_TRUE(session->waitForText("Soldat: Jonas Feld")) << session->screenText();
     expectIgnored(unknownSequences());
 
-    // Right in the normal form, and in the keypad form split over 100 ms pauses as over a slow
-    // link: each pages once, and neither leaves the editor.
+    // Right in the normal form, and in the keypad form split over pauses of half the ESC wait
+    // as over a slow link: each pages once, and neither leaves the editor.
     const auto firstSoldier = session->screen();
     session->bytes("\x1b[C");
     ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != firstSoldier; }));
@@ -216,7 +355,7 @@ TEST_F(HostileKeysE2e, SoldierEditorAndCursorKeysInEveryForm) {
     const auto secondSoldier = session->screen();
     for (const char b : std::string("\x1bOC")) {
         session->bytes(std::string(1, b));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != secondSoldier; }));
     awaitEverythingRead();

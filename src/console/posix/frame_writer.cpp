@@ -2,12 +2,14 @@
 
 #include <term.h>
 
+#include <cstring>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "console/cp437.hpp"
+#include "console/posix/terminal_description.hpp"
 #include "console/posix/terminal_size.hpp"
 
 namespace vantor {
@@ -20,14 +22,14 @@ short ansiColour(int pc) {
     return static_cast<short>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8));
 }
 
-// A string capability of the terminal terminfo is set up for; empty where it has none.
+// A string capability of the terminal; empty where it has none.
 std::string capability(const char* name) {
-    const char* code = tigetstr(name);
-    return code == nullptr || code == reinterpret_cast<const char*>(-1) ? std::string() : code;
+    const char* code = terminalString(name);
+    return code == nullptr ? std::string() : code;
 }
 
 bool flag(const char* name) {
-    return tigetflag(name) > 0;
+    return terminalFlag(name);
 }
 
 // tputs hands out one byte at a time, without a context: the text it appends to.
@@ -41,6 +43,10 @@ int sinkByte(int c) {
 // A code with its padding, appended to `out`.
 void putCode(std::string& out, const char* code) {
     if (code == nullptr || *code == '\0') return;
+    if (std::strstr(code, "$<") == nullptr) {  // no padding: the code as it is
+        out += code;
+        return;
+    }
     gSink = &out;
     tputs(code, 1, sinkByte);
     gSink = nullptr;
@@ -87,7 +93,7 @@ TerminalCodes TerminalCodes::fromTerminfo() {
     c.il1 = capability("il1");
     c.dl = capability("dl");
     c.dl1 = capability("dl1");
-    c.colours = tigetnum("colors");
+    c.colours = terminalNumber("colors");
     c.eraseKeepsColour = flag("bce");
     c.automaticMargins = flag("am");
     c.holdsLastColumn = flag("xenl");

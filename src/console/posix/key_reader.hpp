@@ -1,29 +1,46 @@
 #pragma once
-// KeyReader: the bytes a terminal sends, turned into the keys the program reads, with
-// libtermkey. It only parses; reading the terminal and timing the ESC wait are the caller's
-// part, so it can be fed any bytes in tests and the fuzzer.
+// KeyReader: the bytes a terminal sends, turned into the keys the program reads. It only parses;
+// reading the terminal and timing the waits are the caller's part, so it can be fed any bytes in
+// tests and the fuzzer.
 //
-// Every sequence is one input: a whole CSI (ESC [ parameters, intermediates, final byte), SS3
-// (ESC O x), ESC and one character (Alt), a mouse report (X10, SGR, urxvt), a UTF-8 character.
-// The keys the screens know come out as key texts (keys.hpp): the cursor keys in their normal
-// and application forms, Page Up/Down as ESC [ 5 ~ / ESC [ 6 ~ and as the terminfo entry lists
-// them, Enter, Backspace and Delete, characters with a code page 437 glyph. Every other
-// sequence is dropped here, so no screen ever sees it. An ESC is ESC only when flush() is
-// called while it waits alone. Text between the bracketed paste markers comes out as one paste.
-
-#include <termkey.h>
+// A small state machine in the manner of the published VT parser diagram (states x byte classes):
+// every sequence is read whole and then either is a key the screens know or is dropped, however
+// long it is and whatever its kind: CSI and SS3 (ESC [ / ESC O, parameters, intermediates, a
+// final byte), the Linux console's ESC [ [ A..E, ESC and one character (Alt), mouse reports of
+// every encoding (X10 and its UTF-8 form, SGR, urxvt, highlight tracking), OSC, DCS, APC, PM and
+// SOS strings (ended by BEL, ST, CAN or SUB, or cut off when no byte comes within the ESC wait),
+// the eight-bit C1 controls and the C1 controls sent as UTF-8 characters (these start a sequence
+// that is always dropped: no terminal sends a key that way). A character comes out only from
+// bytes that stand alone.
+//
+// The keys: the cursor keys and Page Up/Down in their common forms and as the terminfo entry lists
+// them, Enter, Backspace and Delete, characters with a code page 437 glyph, and the numeric
+// keypad's application-mode keys (SS3 and the CSI u forms) as the characters printed on them.
+// An ESC is ESC only when flush() is called while it waits alone. Text between the bracketed
+// paste markers comes out as one paste.
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 
-// How long a lone ESC waits for the rest of a sequence before it counts as ESC: an arrow whose
-// bytes arrive up to 100 ms apart (a slow remote link) still is one key, with room to spare,
-// and a pressed ESC still acts at once to the eye.
-inline constexpr std::chrono::milliseconds kEscapeWait{200};
+// How long a lone ESC waits for the rest of a sequence before it counts as ESC, as vim's default
+// 'ttimeoutlen': an arrow whose bytes arrive up to 100 ms apart still is one key, and a pressed
+// ESC acts at once to the eye. ESCDELAY (milliseconds, 1 to 5000, as ncurses reads it) sets it.
+inline constexpr std::chrono::milliseconds kEscapeWait{100};
+
+// The ESC wait the environment variable ESCDELAY asks for (`value` may be null); kEscapeWait when
+// it is unset or no whole number from 1 to 5000.
+std::chrono::milliseconds escapeWaitOf(const char* value);
+
+// A paste ends at its end marker, after this long without a byte, or after kLongestPaste bytes.
+inline constexpr std::chrono::milliseconds kPasteWait{1000};
+inline constexpr std::size_t kLongestPaste = 64 * 1024;
 
 struct TerminalInput {
     enum class Kind {
@@ -38,12 +55,9 @@ struct TerminalInput {
 
 class KeyReader {
   public:
-    // Reads the key codes of `terminalType` from its terminfo entry (an unknown type or none
-    // still reads the common forms). Throws std::runtime_error when libtermkey cannot start.
+    // Reads the key codes of `terminalType` from its terminfo entry, where it has one; the
+    // common forms are read under every type.
     explicit KeyReader(const char* terminalType);
-    ~KeyReader();
-    KeyReader(const KeyReader&) = delete;
-    KeyReader& operator=(const KeyReader&) = delete;
 
     // Adds bytes read from the terminal; any number, in any pieces.
     void feed(std::string_view bytes);
@@ -51,47 +65,42 @@ class KeyReader {
     // The next whole input of the bytes fed so far, or nothing when they hold none yet.
     std::optional<TerminalInput> next();
 
-    // True when the bytes fed end in what may be the start of a sequence (an ESC, ESC [ ...):
-    // the caller waits kEscapeWait for more, then calls flush().
-    bool waiting() const { return waiting_ || filter_ != Filter::ground; }
+    // True when the bytes fed end inside a sequence (an ESC, ESC [ ..., a string): the caller
+    // waits the ESC wait for more, then calls flush().
+    bool waiting() const { return state_ != State::ground; }
 
-    // No more bytes came within the wait: what is pending is taken as it stands (a lone ESC as
-    // ESC, an ESC [ without more as Alt+[, which is dropped). Afterwards next() gives it.
+    // True inside a paste: when no byte comes for kPasteWait, the caller calls flush().
+    bool pasting() const { return paste_ != Paste::off; }
+
+    // No more bytes came within the wait: a sequence that waits is taken as it stands (a lone ESC
+    // as ESC, anything else dropped); with none, an open paste ends. Afterwards next() gives it.
     void flush();
 
   private:
-    std::optional<TerminalInput> interpret(const TermKeyKey& key);
+    enum class State { ground, escape, sequence, skip, string, stringEscape, utf8 };
+    enum class Paste { off, on, cut };
 
-    TermKey* termKey_ = nullptr;
-    bool takenAlone(std::string_view own) const;
-    void admit(unsigned char byte);
-    void startCsi(const char* introducer);
-    void startUtf8(unsigned char first);
-    void pass(std::string_view bytes);
-    void pushPending();
-    void dropEscape();
-    void releaseCsi();
-    bool heldIsBroken() const;
+    void take(unsigned char b);
+    void ground(unsigned char b);
+    void control(unsigned char b);
+    void c1(unsigned char b);
+    void start(State state, std::string_view held);
+    void finish();
+    void emit(TerminalInput input);
+    void endPaste();
 
-    enum class Filter { ground, escape, csi, string, stringEscape, utf8 };
-    Filter filter_ = Filter::ground;
-    std::string held_;  // a CSI sequence not yet complete
-    bool intermediate_ = false;
-    int utf8Left_ = 0;              // continuation bytes still to come of a UTF-8 character
-    unsigned char utf8Low_ = 0x80;  // and the range of the next one
-    unsigned char utf8High_ = 0xBF;
-
-    std::string pending_;  // bytes fed and not yet in libtermkey's buffer, from next_ on
-    std::size_t next_ = 0;
-    std::string buffered_;  // the bytes in libtermkey's buffer
-    std::string taken_;     // the bytes libtermkey took for the key it gave out last
-    bool waiting_ = false;
-    bool flushing_ = false;
-    bool forced_ = false;
-    bool ss3Started_ = false;  // the key before was ESC O, not forced out  // the key given out
-                               // last was forced out by flush()
-    bool inPaste_ = false;
-    std::string paste_;
+    std::vector<std::pair<std::string, std::string>> keyCodes_;  // sequence, key text
+    std::deque<TerminalInput> ready_;
+    State state_ = State::ground;
+    std::string held_;     // the sequence so far, its introducer as ESC [ or ESC O
+    bool silent_ = false;  // the sequence is dropped whatever it is (Alt, C1 as UTF-8)
+    int left_ = 0;         // bytes still to come of a UTF-8 character or a mouse report
+    char32_t code_ = 0;    // the UTF-8 character so far, and the range of its next byte
+    unsigned char low_ = 0x80;
+    unsigned char high_ = 0xBF;
+    Paste paste_ = Paste::off;
+    std::string pasted_;
+    std::size_t pasteBytes_ = 0;
 };
 
 }  // namespace vantor

@@ -80,7 +80,8 @@ std::u32string glyphsOf(std::string_view bytes) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal() : reader_(std::getenv("TERM")) {
+PosixTerminal::PosixTerminal()
+    : reader_(std::getenv("TERM")), escapeWait_(escapeWaitOf(std::getenv("ESCDELAY"))) {
     installResizeHandler();
     readSize();
 }
@@ -172,7 +173,8 @@ bool PosixTerminal::takeKey(std::string& key) {
             pasted_.erase(0, 1);
             return true;
         }
-        if (reader_.waiting() && std::chrono::steady_clock::now() - lastByte_ >= kEscapeWait) {
+        if (const auto wait = readerWait();
+            wait && std::chrono::steady_clock::now() - lastByte_ >= *wait) {
             reader_.flush();
         }
         const auto input = reader_.next();
@@ -192,6 +194,14 @@ bool PosixTerminal::takeKey(std::string& key) {
     }
 }
 
+// How long after the last byte the reader's flush is due: the ESC wait while a sequence may go
+// on, the paste wait inside a paste.
+std::optional<std::chrono::milliseconds> PosixTerminal::readerWait() const {
+    if (reader_.waiting()) return escapeWait_;
+    if (reader_.pasting()) return kPasteWait;
+    return std::nullopt;
+}
+
 std::string PosixTerminal::waitKey() {
     if (!session_.active()) throw std::logic_error("waitKey on a restored terminal");
     const ResizeSignalHeld held;
@@ -199,8 +209,8 @@ std::string PosixTerminal::waitKey() {
         std::string key;
         if (takeKey(key)) return key;
         int timeoutMs = -1;
-        if (reader_.waiting()) {
-            const auto left = kEscapeWait - (std::chrono::steady_clock::now() - lastByte_);
+        if (const auto wait = readerWait()) {
+            const auto left = *wait - (std::chrono::steady_clock::now() - lastByte_);
             timeoutMs =
                 static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
             if (timeoutMs < 0) timeoutMs = 0;

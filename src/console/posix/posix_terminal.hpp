@@ -1,13 +1,14 @@
 #pragma once
 // PosixTerminal: the real terminal behind TextConsole on POSIX systems, and the one owner of it.
 // It holds the terminal in the program's mode (TerminalSession), reads its bytes into keys
-// (KeyReader, on libtermkey) and writes the screen with the codes of its terminfo entry
+// (KeyReader) and writes the screen with the codes of its terminfo entry
 // (FrameWriter), cell by cell from the difference to what the terminal shows. No other code
 // writes to the terminal or reads from it while it lives.
 
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,7 @@ class PosixTerminal final : public Terminal {
   private:
     bool readPending(int timeoutMs, const sigset_t& waitMask);
     bool takeKey(std::string& key);
+    std::optional<std::chrono::milliseconds> readerWait() const;
     void onResize();
     void redrawAll();
     bool fits() const;
@@ -67,6 +69,7 @@ class PosixTerminal final : public Terminal {
     bool noticeShown_ = false;
     bool lineEntryOpen_ = false;
     std::string pasted_;  // pasted text not yet typed into the open line entry
+    std::chrono::milliseconds escapeWait_;
     std::chrono::steady_clock::time_point lastByte_{};
 };
 

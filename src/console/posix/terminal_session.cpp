@@ -18,6 +18,7 @@
 
 #include "console/cp437.hpp"
 #include "console/kept_screen.hpp"
+#include "console/posix/terminal_description.hpp"
 
 // How the last screen stays readable: the program draws on the terminal's alternate screen and
 // goes back to the normal screen when it ends, which throws the program's screen away. So the
@@ -45,6 +46,8 @@ char gLeaveCodes[512]{};  // attributes off, colours off, cursor on, keypad off,
 std::size_t gLeaveLength = 0;
 bool gReprint = false;  // the terminal has an alternate screen that hides the program's
 Screen gKept{};
+char gNote[256]{};  // the line on standard error after the restore: the built-in description used
+std::size_t gNoteLength = 0;
 char gPrintBuffer[kRows * (kColumns * 3 + 2)]{};  // every glyph is at most 3 UTF-8 bytes
 
 // Mouse reports (clicks, drags, all motion, SGR and urxvt encodings), focus reports and
@@ -131,8 +134,8 @@ void append(char* buffer, std::size_t& length, std::size_t size, const char* byt
 
 // A terminal capability without its padding ("$<5>"), appended to a code buffer.
 void appendCapability(char* buffer, std::size_t& length, std::size_t size, const char* name) {
-    const char* code = tigetstr(const_cast<char*>(name));
-    if (code == nullptr || code == reinterpret_cast<const char*>(-1)) return;
+    const char* code = terminalString(name);
+    if (code == nullptr) return;
     for (const char* p = code; *p != '\0'; ++p) {
         if (p[0] == '$' && p[1] == '<') {
             const char* end = std::strchr(p, '>');
@@ -163,6 +166,9 @@ void restoreNow() noexcept {
     if (gState == kActive || gState == kSuspended) {
         if (gState == kActive) leaveProgramMode();
         if (gReprint) printKeptScreen();
+        if (gNoteLength > 0 && write(STDERR_FILENO, gNote, gNoteLength) < 0) {
+            // nothing more can be said where standard error is gone
+        }
         gState = kRestored;
     }
 }
@@ -329,9 +335,8 @@ void readCodes() {
     appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "cnorm");
     appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "rmkx");
     appendCapability(gLeaveCodes, gLeaveLength, sizeof gLeaveCodes, "rmcup");
-    const char* normalScreen = tigetstr(const_cast<char*>("rmcup"));
-    gReprint = normalScreen != nullptr && normalScreen != reinterpret_cast<const char*>(-1) &&
-               *normalScreen != '\0';
+    const char* normalScreen = terminalString("rmcup");
+    gReprint = normalScreen != nullptr && *normalScreen != '\0';
 }
 
 }  // namespace
@@ -345,12 +350,9 @@ TerminalSession::TerminalSession() {
     if (tcgetattr(STDIN_FILENO, &gShellModes) != 0) {
         throw std::runtime_error("cannot read the terminal's modes");
     }
-    int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) != 0 || status != 1) {
-        const char* type = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot use the terminal type \"") +
-                                 (type != nullptr ? type : "") + "\"");
-    }
+    const std::string fallback = setUpTerminalDescription();
+    gNoteLength = 0;
+    append(gNote, gNoteLength, sizeof gNote, fallback.c_str());
     readCodes();
     gProgramModes = programModesOf(gShellModes);
     gKept = Screen{};

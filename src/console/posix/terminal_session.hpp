@@ -22,10 +22,11 @@ namespace vantor {
 
 class TerminalSession {
   public:
-    // Sets the locale (a UTF-8 one), reads the terminal's terminfo entry (for every later
-    // tigetstr), takes over the signals and puts the terminal into the program's mode. Throws
-    // std::runtime_error when standard input or output is no terminal or the terminal type is
-    // unknown. Only one session may exist at a time.
+    // Sets the locale (a UTF-8 one), reads the terminal's terminfo entry or, for a type without
+    // one, takes the built-in description of its family (terminal_description.hpp, named on
+    // standard error after the restore), takes over the signals and puts the terminal into the
+    // program's mode. Throws std::runtime_error when standard input or output is no terminal,
+    // for an unset TERM and for "dumb". Only one session may exist at a time.
     TerminalSession();
     // restore(), then the signal handlers that were there before.
     ~TerminalSession();

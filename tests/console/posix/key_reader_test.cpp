@@ -135,7 +135,53 @@ const std::vector<Case>& cases() {
          "\x1B[200~a\r\tb\x1B[A\xC3\xA4\x1B[201~",
          {paste("ab\x84")}},
         {"keypad Enter in application mode", "\x1BOM", {key("\r")}},
-        {"keypad digits in application mode dropped", "1\x1BOq\x1BOy2", {key("1"), key("2")}},
+        {"keypad in application mode as the characters printed on it",
+         "\x1BOp\x1BOq\x1BOu\x1BOy\x1BOn\x1BOk\x1BOm\x1BOj\x1BOo",
+         {key("0"), key("1"), key("5"), key("9"), key("."), key("+"), key("-"), key("*"),
+          key("/")}},
+        {"keypad in the CSI u forms",
+         "\x1B[57399u\x1B[57404u\x1B[57409u\x1B[57413u\x1B[57414u",
+         {key("0"), key("5"), key("."), key("+"), key("\r")}},
+        {"keypad with a modifier dropped", "1\x1BO5u\x1B[57404;5u2", {key("1"), key("2")}},
+        {"Linux console F1-F5", "1\x1B[[A\x1B[[B\x1B[[E2", {key("1"), key("2")}},
+        {"CSI of a thousand bytes", "1\x1B[" + std::string(1000, '1') + "q2", {key("1"), key("2")}},
+        {"CSI cut by CAN, then a key",
+         "\x1B[12\x18"
+         "3",
+         {key("3")}},
+        {"OSC ended by BEL and by ST", "1\x1B]0;ab\x07\x1B]52;c;xyz\x1B\\2", {key("1"), key("2")}},
+        {"DCS, APC, PM and SOS strings",
+         "1\x1BPq#0\x1B\\\x1B_Gx=1;ABC\x1B\\\x1B^pm\x07\x1BXsos\x1B\\2",
+         {key("1"), key("2")}},
+        {"an ESC inside a string is part of it",
+         "1\x1B]x\x1B[A\x1Bq\x07"
+         "2",
+         {key("1"), key("2")}},
+        {"eight-bit strings ended by ST",
+         "1\x9D"
+         "0;t\x9C\x90"
+         "q\x9C\x9F"
+         "apc\x9C"
+         "2",
+         {key("1"), key("2")}},
+        {"an unended string is cut off at the wait", "1\x1B_abc", {key("1")}},
+        {"eight-bit C1 controls alone dropped",
+         "1\x84\x85\x9C"
+         "2",
+         {key("1"), key("2")}},
+        {"C1 controls sent as UTF-8",
+         "1\xC2\x9B"
+         "A\xC2\x8F"
+         "q\xC2\x9D"
+         "0;x\x07\xC2\x85"
+         "2",
+         {key("1"), key("2")}},
+        {"mouse in the UTF-8 form",
+         "1\x1B[M \xC3\xA0\xC4\x80"
+         "2",
+         {key("1"), key("2")}},
+        {"highlight mouse reports", "1\x1B[t!!\x1B[T!!!!!!2", {key("1"), key("2")}},
+        {"SGR pixel mouse report", "1\x1B[<0;1234;567M2", {key("1"), key("2")}},
         {"characters of keyboard-protocol sequences dropped",
          "1\x1B[49u\x1B[27;1;50~2",
          {key("1"), key("2")}},
@@ -145,7 +191,8 @@ const std::vector<Case>& cases() {
 }
 
 TEST(KeyReader, EverySequenceIsOneKeyOrNone) {
-    for (const char* type : {"xterm-256color", "tmux-256color", "rxvt-unicode", "linux", ""}) {
+    for (const char* type : {"xterm-256color", "screen-256color", "tmux-256color", "linux", "vt100",
+                             "rxvt-unicode", ""}) {
         for (const Case& c : cases()) {
             SCOPED_TRACE(std::string(c.name) + ", TERM=" + type);
             const auto whole = readAll(c.bytes, type);
@@ -196,10 +243,59 @@ TEST(KeyReader, LongInputInManyPiecesLosesNothing) {
         expected.push_back(extended(keys::kDown));
     }
     EXPECT_EQ(readAll(bytes, "xterm-256color"), expected);
-    // A paste longer than libtermkey's buffer comes out whole, cut at its limit.
     const std::string text(3000, 'p');
     EXPECT_EQ(readAll("\x1B[200~" + text + "\x1B[201~", "xterm-256color"),
               std::vector<TerminalInput>{paste(text)});
+}
+
+// A paste ends at its end marker, at the paste wait without a byte, or after 64 KiB; then keys
+// act again. The rest of a paste cut at 64 KiB is dropped up to its end marker or the wait.
+TEST(KeyReader, APasteEndsAtItsMarkerTheWaitOrItsBound) {
+    KeyReader reader("xterm-256color");
+    reader.feed("\x1B[200~abc");
+    EXPECT_TRUE(reader.pasting());
+    EXPECT_FALSE(reader.waiting());
+    EXPECT_EQ(reader.next(), std::nullopt);
+    reader.flush();  // no byte within the paste wait
+    EXPECT_EQ(drain(reader), std::vector<TerminalInput>{paste("abc")});
+    EXPECT_FALSE(reader.pasting());
+    reader.feed("5");
+    EXPECT_EQ(drain(reader), std::vector<TerminalInput>{key("5")});
+
+    // A paste without its end marker, an ESC waiting in it: the ESC wait drops the ESC, the
+    // paste wait ends the paste.
+    reader.feed("\x1B[200~de\x1B");
+    reader.flush();
+    EXPECT_TRUE(reader.pasting());
+    reader.flush();
+    EXPECT_EQ(drain(reader), std::vector<TerminalInput>{paste("de")});
+
+    const std::string big(kLongestPaste + 100, 'q');
+    reader.feed("\x1B[200~" + big + "\x1B[201~7");
+    const auto inputs = drain(reader);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].kind, TerminalInput::Kind::paste);
+    EXPECT_LT(inputs[0].text.size(), kLongestPaste);
+    EXPECT_GT(inputs[0].text.size(), kLongestPaste - 16);
+    EXPECT_EQ(inputs[1], key("7"));
+
+    // Cut at the bound, with no end marker: keys act again after the paste wait.
+    reader.feed("\x1B[200~" + big + "8");
+    EXPECT_EQ(drain(reader).size(), 1u);
+    reader.flush();
+    EXPECT_EQ(drain(reader), std::vector<TerminalInput>{});
+    reader.feed("9");
+    EXPECT_EQ(drain(reader), std::vector<TerminalInput>{key("9")});
+}
+
+TEST(KeyReader, EscDelayIsReadInMillisecondsFromOneTo5000) {
+    EXPECT_EQ(escapeWaitOf(nullptr), std::chrono::milliseconds(100));
+    EXPECT_EQ(escapeWaitOf("25"), std::chrono::milliseconds(25));
+    EXPECT_EQ(escapeWaitOf("1"), std::chrono::milliseconds(1));
+    EXPECT_EQ(escapeWaitOf("5000"), std::chrono::milliseconds(5000));
+    for (const char* bad : {"", "0", "5001", "-5", "20ms", " 20", "abc", "99999999999"}) {
+        EXPECT_EQ(escapeWaitOf(bad), kEscapeWait) << bad;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 // Every kind of piece and every piece size, then a few thousand inputs of a fixed random
 // sequence in both shapes, as the fuzzer would start: the check holds for all of them.
 TEST(KeyStreamCheck, HoldsForEveryKindOfPieceAndForRandomInputs) {
-    for (int kind = 0; kind < 13; ++kind) {
+    for (int kind = 0; kind < 14; ++kind) {
         for (std::uint8_t shape = 1; shape < 16; shape += 2) {
             std::vector<std::uint8_t> input = {shape};
             for (int i = 0; i < 20; ++i) {
@@ -51,8 +51,8 @@ TEST(KeyStreamCheck, RawStreamsWithEscapes) {
 }
 
 // Inputs the fuzzer found, each of a fault that is mended: CSI sequences with a private marker
-// before a final byte that libtermkey reads past its tables for (ESC [ > H, ESC [ ? ? ? ? C),
-// a CSI cut short by an ESC, and a wait that ran out on more than one held key.
+// before a final byte that the earlier library-based reader read past its tables for (ESC [ > H,
+// ESC [ ? ? ? ? C), a CSI cut short by an ESC, and a wait that ran out on more than one held key.
 TEST(KeyStreamCheck, InputsTheFuzzerFound) {
     const std::vector<std::vector<std::uint8_t>> found = {
         {0xb7, 0x05, 0x37, 0x4e, 0x96, 0x08, 0x00},
