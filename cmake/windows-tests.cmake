@@ -52,6 +52,10 @@ foreach(entry IN LISTS VANTOR_LAYERS)
         target_link_libraries(${name}_tests PRIVATE vantor_${name})
     endif()
 endforeach()
+# The report tests make their changes with the soldier editor's own edits.
+if(TARGET backups_tests)
+    target_link_libraries(backups_tests PRIVATE vantor_soldiers)
+endif()
 
 # The console backend itself, on the console of the test process: under wine, each test runs in
 # a pseudo-terminal of its own (cmake/wine-in-terminal.sh). The tests are found in the sources,

@@ -6,7 +6,7 @@
 #include "backups/report_texts.hpp"
 #include "console/cp437.hpp"
 #include "records/savegame_decoding.hpp"
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 #include "tables/language_tables.hpp"
 
 namespace vantor {

@@ -4,7 +4,7 @@
 
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 
 namespace vantor {
 
