@@ -9,12 +9,12 @@
 
 #include "fatal/fatal_error.hpp"
 #include "records/field_span.hpp"
+#include "records/game_limits.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace vantor {
 
 inline constexpr char kBaseFile[] = "BASE.DAT";
-inline constexpr int kBaseRecordCount = 8;
 inline constexpr std::int64_t kBaseRecordSize = 296;
 
 namespace base_fields {
@@ -25,7 +25,6 @@ inline constexpr FieldSpan buildDays{254, 36};     // construction days per cell
 inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by buildDays
 }  // namespace base_fields
 
-inline constexpr int kCells = 36;
 // The facilityGrid value of a cell without a facility.
 inline constexpr std::uint8_t kEmptyCellCode = 255;
 // The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
