@@ -22,6 +22,7 @@ endif()
 set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp
     # Backups are not built for Windows yet (src/savefolder/backup_store.hpp).
     ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_store_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/savefolder/kept_backups_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_guard_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/shell/backup_refusal_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/backups/backup_tool_test.cpp
