@@ -13,7 +13,7 @@ BENCH ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure test unit-san demo bench fuzz install uninstall clean
+.PHONY: all configure test unit-san golden demo bench fuzz install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,14 @@ test: all
 		$(CMAKE_FLAGS)
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Writes the golden screens (tests/screens/*.txt) anew from what the program draws now, after a
+# deliberate change to a screen: the unit tests run with VANTOR_GOLDEN=1, which makes each
+# comparison write its file (tests/support/golden_screen.hpp). `git diff tests/screens` then
+# shows the change for review.
+golden: TESTS = ON
+golden: all
+	cd $(BUILD) && VANTOR_GOLDEN=1 ctest -j $(JOBS) -LE e2e
 
 # Builds the program quietly (the build's output goes to $(BUILD)/demo-build.log, shown only
 # when the build fails), writes a fresh synthetic game folder to $(BUILD)/demo and starts the

@@ -12,6 +12,10 @@ foreach(entry IN LISTS VANTOR_LAYERS)
         gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 60)
     endif()
 endforeach()
+# The report tests make their changes with the soldier editor's own edits.
+if(TARGET backups_tests)
+    target_link_libraries(backups_tests PRIVATE vantor_soldiers)
+endif()
 
 # The demo-folder tool, run as a program.
 file(GLOB tool_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/tools/*.cpp)

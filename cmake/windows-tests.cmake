@@ -22,6 +22,7 @@ endif()
 set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp
     # Backups are not built for Windows yet (src/savefolder/backup_store.hpp).
     ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_store_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/savefolder/kept_backups_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_guard_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/shell/backup_refusal_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/backups/backup_tool_test.cpp
@@ -52,6 +53,10 @@ foreach(entry IN LISTS VANTOR_LAYERS)
         target_link_libraries(${name}_tests PRIVATE vantor_${name})
     endif()
 endforeach()
+# The report tests make their changes with the soldier editor's own edits.
+if(TARGET backups_tests)
+    target_link_libraries(backups_tests PRIVATE vantor_soldiers)
+endif()
 
 # The console backend itself, on the console of the test process: under wine, each test runs in
 # a pseudo-terminal of its own (cmake/wine-in-terminal.sh). The tests are found in the sources,

@@ -20,11 +20,10 @@ namespace {
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
 vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes) {
-    vantor::PlatformTerminal platform;
     const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
-    platform.setNoticeTexts({std::string(notice.tooSmall.text), std::string(notice.needed.text),
-                             std::string(notice.now.before.text),
-                             std::string(notice.now.after.text)});
+    vantor::PlatformTerminal platform(
+        {std::string(notice.tooSmall.text), std::string(notice.needed.text),
+         std::string(notice.now.before.text), std::string(notice.now.after.text)});
     vantor::TextConsole console(platform.terminal());
     return vantor::runGuarded(console, ui.texts, [&] {
         vantor::SaveFolder folder;

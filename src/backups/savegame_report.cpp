@@ -6,7 +6,7 @@
 #include "backups/report_texts.hpp"
 #include "console/cp437.hpp"
 #include "records/savegame_decoding.hpp"
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 #include "tables/language_tables.hpp"
 
 namespace vantor {
@@ -166,8 +166,8 @@ SavegameReport reportOf(const GameFiles& files, Language language) {
         }
         for (std::size_t k = 0; k < b.cells.size(); ++k) {
             const int code = base.codes[k], days = base.days[k];
-            b.cells[k] = {static_cast<int>(k / 6 + 1), static_cast<int>(k % 6 + 1), code, days,
-                          cellText(code, days, w)};
+            b.cells[k] = {static_cast<int>(k / kGridSize + 1), static_cast<int>(k % kGridSize + 1),
+                          code, days, cellText(code, days, w)};
         }
         report.bases.push_back(std::move(b));
     }
@@ -259,19 +259,19 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
         out += "\n" + std::string(t.base) + " " + base.name + "\n";
         out += "  " + std::string(t.layout) + " (" + std::string(t.code) + "/" +
                std::string(t.days) + "):\n       ";
-        for (int column = 1; column <= 6; ++column) {
+        for (int column = 1; column <= kGridSize; ++column) {
             char head[24];
             std::snprintf(head, sizeof head, "%4d    ", column);
             out += head;
         }
         while (out.back() == ' ') out.pop_back();
-        for (int row = 1; row <= 6; ++row) {
+        for (int row = 1; row <= kGridSize; ++row) {
             char head[24];
             std::snprintf(head, sizeof head, "\n    %d  ", row);
             out += head;
-            for (int column = 1; column <= 6; ++column) {
+            for (int column = 1; column <= kGridSize; ++column) {
                 const CellReport& cell =
-                    base.cells[static_cast<std::size_t>((row - 1) * 6 + column - 1)];
+                    base.cells[static_cast<std::size_t>((row - 1) * kGridSize + column - 1)];
                 const std::string code = cell.code == 255 ? "--" : std::to_string(cell.code);
                 const std::string days = cell.days == 255 ? "--" : std::to_string(cell.days);
                 char text[32];

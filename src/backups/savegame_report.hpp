@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "records/game_limits.hpp"
 #include "savefolder/backup_store.hpp"
 #include "tables/language.hpp"
 
@@ -30,7 +31,7 @@ struct BaseReport {
     int record = 0;
     std::string name;
     std::vector<StoreLine> store;  // all 90 items
-    std::array<CellReport, 36> cells{};
+    std::array<CellReport, kCells> cells{};
 };
 
 struct SoldierValue {

@@ -61,9 +61,11 @@ std::optional<CursorStep> cursorStepOf(std::string_view key) {
 CursorMove cursorAfterStep(int cell, CursorStep step) {
     switch (step) {
         case CursorStep::up:
-            return cell - 6 < 1 ? CursorMove{cell, true} : CursorMove{cell - 6, false};
+            return cell - kGridSize < 1 ? CursorMove{cell, true}
+                                        : CursorMove{cell - kGridSize, false};
         case CursorStep::down:
-            return cell + 6 > kCells ? CursorMove{cell, true} : CursorMove{cell + 6, false};
+            return cell + kGridSize > kCells ? CursorMove{cell, true}
+                                             : CursorMove{cell + kGridSize, false};
         case CursorStep::right:
             return cell + 1 > kCells ? CursorMove{kCells, true} : CursorMove{cell + 1, false};
         case CursorStep::left:

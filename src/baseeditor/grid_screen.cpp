@@ -64,15 +64,15 @@ void drawGridFrame(TextConsole& console, const Texts& texts) {
     console.moveCursor(3, 1);
     console.printText("     ┌────┬────┬────┬────┬────┬────┐"_cp);
     console.newLine();
-    for (int gridRow = 1; gridRow <= 6; ++gridRow) {
+    for (int gridRow = 1; gridRow <= kGridSize; ++gridRow) {
         console.printText(std::string("     │    │    │    │    │    │    │"_cp) +
                           std::string(texts.baseEditor.gridFacility.text));
         console.newLine();
         console.printText(std::string("     │    │    │    │    │    │    │"_cp) +
                           std::string(texts.baseEditor.gridDays.text));
         console.newLine();
-        console.printText(gridRow < 6 ? "     ├────┼────┼────┼────┼────┼────┤"_cp
-                                      : "     └────┴────┴────┴────┴────┴────┘"_cp);
+        console.printText(gridRow < kGridSize ? "     ├────┼────┼────┼────┼────┼────┤"_cp
+                                              : "     └────┴────┴────┴────┴────┴────┘"_cp);
         console.newLine();
     }
 }

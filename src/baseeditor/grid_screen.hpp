@@ -11,10 +11,10 @@ namespace vantor {
 // Where the facility value of cell 1..36 stands: grid row R and column C give screen row
 // 3R + 1 and column 5C + 2. Its construction days stand one row lower.
 inline int cellRow(int cell) {
-    return 3 * ((cell - 1) / 6 + 1) + 1;
+    return 3 * ((cell - 1) / kGridSize + 1) + 1;
 }
 inline int cellColumn(int cell) {
-    return 5 * ((cell - 1) % 6 + 1) + 2;
+    return 5 * ((cell - 1) % kGridSize + 1) + 2;
 }
 
 // The legend line of facility code c stands on row c + 3, from column 55.

@@ -19,7 +19,7 @@ void clearCell(BaseLayout& layout, int cell) {
 // True when a U-Boot-Box with this top-left cell lies wholly in the grid: not in grid
 // column 6, not in grid row 6.
 bool boxFits(int topLeft) {
-    return topLeft >= 1 && topLeft <= kCells - 6 && topLeft % 6 != 0;
+    return topLeft >= 1 && topLeft <= kCells - kGridSize && topLeft % kGridSize != 0;
 }
 
 bool isBoxPart(int code) {
@@ -28,7 +28,7 @@ bool isBoxPart(int code) {
 
 // The four cells of the box with this top-left cell, in code order 16, 17, 18, 19.
 std::array<int, 4> boxCells(int topLeft) {
-    return {topLeft, topLeft + 1, topLeft + 6, topLeft + 7};
+    return {topLeft, topLeft + 1, topLeft + kGridSize, topLeft + kGridSize + 1};
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void removeFacility(BaseLayout& layout, int cell) {
         return;
     }
     // The part's offset from its box's top-left cell: 16 +0, 17 +1, 18 +6, 19 +7.
-    constexpr std::array<int, 4> kPartOffset = {0, 1, 6, 7};
+    constexpr std::array<int, 4> kPartOffset = {0, 1, kGridSize, kGridSize + 1};
     const int topLeft = cell - kPartOffset[static_cast<std::size_t>(code - kBoxTopLeft)];
     // A lone part whose box would wrap across a row or leave the grid (a 17 in the first
     // column, a 16 in the last, an 18 in the top row: only a file can hold one) clears its own

@@ -2,8 +2,8 @@
 // PlatformTerminal: the real terminal of the system the program was built for, set up for the
 // program on construction and restored on destruction: the POSIX terminal (terminfo and
 // its own key reader), or the Win32 console on Windows. main() makes one for the run and gives
-// terminal() to its TextConsole, and sets the words of the notice of a terminal too small for the
-// screen. Construction throws std::runtime_error where there is no terminal to run in.
+// terminal() to its TextConsole, handing it the words of the notice of a terminal too small for
+// the screen. Construction throws std::runtime_error where there is no terminal to run in.
 
 #include <utility>
 
@@ -21,9 +21,9 @@ namespace vantor {
 
 class PlatformTerminal {
   public:
-    Terminal& terminal() { return session_.terminal(); }
     // The Win32 console keeps its size for the program, so it has no notice to word.
-    void setNoticeTexts(const TerminalNoticeTexts&) {}
+    explicit PlatformTerminal(const TerminalNoticeTexts&) {}
+    Terminal& terminal() { return session_.terminal(); }
 
   private:
     win32::Win32TerminalSession session_;
@@ -33,8 +33,10 @@ class PlatformTerminal {
 
 class PlatformTerminal {
   public:
+    explicit PlatformTerminal(TerminalNoticeTexts notice) {
+        terminal_.setNoticeTexts(std::move(notice));
+    }
     Terminal& terminal() { return terminal_; }
-    void setNoticeTexts(TerminalNoticeTexts texts) { terminal_.setNoticeTexts(std::move(texts)); }
 
   private:
     PosixTerminal terminal_;

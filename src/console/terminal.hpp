@@ -11,11 +11,11 @@ namespace vantor {
 
 // The three lines a terminal smaller than the screen shows instead of it, as code page 437
 // bytes: `tooSmall`, `needed`, and the terminal's size (e.g. 80x24) between `sizeBefore` and
-// `sizeAfter`. German unless the program sets other texts.
+// `sizeAfter`, in the run's language: the program hands them over from its texts.
 struct TerminalNoticeTexts {
-    std::string tooSmall{"Terminal zu klein"_cp};
-    std::string needed{"nötig: 80x25"_cp};
-    std::string sizeBefore{"jetzt: "};
+    std::string tooSmall;
+    std::string needed;
+    std::string sizeBefore;
     std::string sizeAfter;
 };
 

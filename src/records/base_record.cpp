@@ -113,16 +113,8 @@ StoreBlock readStoreBlock(SaveFolder& folder, int record) {
     return readField<base_fields::storeBlock.width>(folder, record, base_fields::storeBlock);
 }
 
-void writeStoreBlock(SaveFolder& folder, int record, const StoreBlock& block) {
-    writeField(folder, record, base_fields::storeBlock, block);
-}
-
 BaseLayout readBaseLayout(SaveFolder& folder, int record) {
     return readField<base_fields::layout.width>(folder, record, base_fields::layout);
-}
-
-void writeBaseLayout(SaveFolder& folder, int record, const BaseLayout& layout) {
-    writeField(folder, record, base_fields::layout, layout);
 }
 
 bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
@@ -168,13 +160,6 @@ int storeSlotOfItem(int item) {
     if (item < 1 || item > kStoreItems) throw std::out_of_range("item number 1 to 90");
     const auto* const slot = std::find(kStoreSlotItems.begin(), kStoreSlotItems.end(), item);
     return static_cast<int>(slot - kStoreSlotItems.begin()) + 1;
-}
-
-std::optional<int> itemInStoreSlot(int slot) {
-    if (slot < 1 || slot > kStoreSlots) throw std::out_of_range("store slot 1 to 97");
-    const int item = kStoreSlotItems[static_cast<std::size_t>(slot - 1)];
-    if (item == none) return std::nullopt;
-    return item;
 }
 
 std::size_t itemOffsetInStore(int item) {

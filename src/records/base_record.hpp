@@ -4,18 +4,17 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "fatal/fatal_error.hpp"
 #include "records/field_span.hpp"
+#include "records/game_limits.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace vantor {
 
 inline constexpr char kBaseFile[] = "BASE.DAT";
-inline constexpr int kBaseRecordCount = 8;
 inline constexpr std::int64_t kBaseRecordSize = 296;
 
 namespace base_fields {
@@ -26,7 +25,6 @@ inline constexpr FieldSpan buildDays{254, 36};     // construction days per cell
 inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by buildDays
 }  // namespace base_fields
 
-inline constexpr int kCells = 36;
 // The facilityGrid value of a cell without a facility.
 inline constexpr std::uint8_t kEmptyCellCode = 255;
 // The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
@@ -76,8 +74,6 @@ struct UsedBases {
     std::vector<std::string> names;  // their 16 name bytes as stored
 
     int usedBaseCount() const { return static_cast<int>(records.size()); }
-    // The names of base numbers 1..usedBaseCount(), at index n-1.
-    const std::vector<std::string>& baseNames() const { return names; }
     // The record of base number n, 1..usedBaseCount(); any other number throws
     // std::out_of_range (the editors accept only numbers in that range).
     int recordOf(int baseNumber) const {
@@ -105,18 +101,17 @@ std::string readBaseName(SaveFolder& folder, int record);
 // names, in file order. A missing, empty or short file gives fewer bases or none.
 UsedBases scanUsedBases(SaveFolder& folder);
 
-// The 194-byte store block of record r, read or written whole. The record must be whole
-// (isWholeRecord); otherwise std::logic_error is thrown and the file is not touched.
+// The 194-byte store block of record r, read whole. The record must be whole (isWholeRecord);
+// otherwise std::logic_error is thrown and the file is not touched.
 StoreBlock readStoreBlock(SaveFolder& folder, int record);
-void writeStoreBlock(SaveFolder& folder, int record, const StoreBlock& block);
 
-// The 72-byte layout of record r, read or written whole; the record must be whole, as above.
+// The 72-byte layout of record r, read whole; the record must be whole, as above.
 BaseLayout readBaseLayout(SaveFolder& folder, int record);
-void writeBaseLayout(SaveFolder& folder, int record, const BaseLayout& layout);
 
-// The same writes, made only while the record still holds `shown`, the bytes the screen was
-// drawn from, and the open file is still BASE.DAT under its name: false, with nothing written,
-// when another program changed either (SaveFolder::replaceBytes).
+// The store block or the layout of record r written whole, only while the record still holds
+// `shown`, the bytes the screen was drawn from, and the open file is still BASE.DAT under its
+// name: false, with nothing written, when another program changed either
+// (SaveFolder::replaceBytes). The record must be whole, as above.
 [[nodiscard]] bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
                                        const StoreBlock& block);
 [[nodiscard]] bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
@@ -144,10 +139,6 @@ void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
 // how the game's own files store them. Slots 47..49 and 77..80 carry no item. Any other item
 // number throws std::out_of_range.
 int storeSlotOfItem(int item);
-
-// The item that store slot 1..97 holds, or nothing for the seven slots that carry no item.
-// Any other slot number throws std::out_of_range.
-std::optional<int> itemInStoreSlot(int slot);
 
 // Where item 1..90's two-byte quantity lies in the store block (0-based): the byte pair of
 // storeSlotOfItem(item), low byte first.

@@ -53,7 +53,7 @@ DecodedSavegame decodeSavegame(std::string_view saveInfo, std::string_view liglo
         game.bases.push_back(decoded);
     }
     const std::int64_t whole = std::min<std::int64_t>(
-        static_cast<std::int64_t>(soldier.size()) / kSoldierRecordSize, kSoldierRecordLimit);
+        static_cast<std::int64_t>(soldier.size()) / kSoldierRecordSize, kSoldierRecordCount);
     for (std::int64_t k = 0; k < whole; ++k) {
         DecodedSoldier decoded;
         decoded.record = k;

@@ -34,9 +34,6 @@ struct DecodedSavegame {
     std::vector<DecodedSoldier> records;  // every whole record of SOLDIER.DAT, at most 250
 };
 
-// The number of SOLDIER.DAT records that are ever read: the game's own file holds 250.
-inline constexpr std::int64_t kSoldierRecordLimit = 250;
-
 // Decodes the four files' bytes (a missing file is empty). Never fails: short files give
 // fewer values, as the editors read them.
 DecodedSavegame decodeSavegame(std::string_view saveInfo, std::string_view liglob,

@@ -12,15 +12,13 @@
 #include <string>
 
 #include "records/field_span.hpp"
+#include "records/game_limits.hpp"
 #include "savefolder/save_folder.hpp"
 
 namespace vantor {
 
 inline constexpr char kSoldierFile[] = "SOLDIER.DAT";
 inline constexpr std::int64_t kSoldierRecordSize = 70;
-// The game keeps 250 soldiers (17,500 bytes); records after them count as past the end, so a
-// huge file costs no more than the game's own.
-inline constexpr std::int64_t kSoldierRecordCount = 250;
 
 namespace soldier_fields {
 inline constexpr FieldSpan msTraining{2, 1};    // 1: in M.S. training

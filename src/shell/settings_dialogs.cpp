@@ -6,18 +6,18 @@ void armourDialog(TextConsole& console, const Texts& texts, EditorSettings& sett
     console.printLineAt(21, 1, texts.settings.armourChoices.text);
     console.moveCursor(22, 1);
     settings.defaultArmour = console.readNumber(texts.settings.armourPrompt.text, false);
-    if (settings.defaultArmour < 0 || settings.defaultArmour > 3) {
+    if (settings.defaultArmour < 0 || settings.defaultArmour > kHighestArmour) {
         console.beep();
-        settings.defaultArmour = 3;
+        settings.defaultArmour = kHighestArmour;
     }
 }
 
 void maxValueDialog(TextConsole& console, const Texts& texts, EditorSettings& settings) {
     console.moveCursor(20, 5);
     settings.maxStatValue = console.readNumber(texts.settings.maxValuePrompt.text, false);
-    if (settings.maxStatValue < 0 || settings.maxStatValue > 160) {
+    if (settings.maxStatValue < 0 || settings.maxStatValue > kMaxStatValue) {
         console.beep();
-        settings.maxStatValue = 160;
+        settings.maxStatValue = kMaxStatValue;
     }
 }
 

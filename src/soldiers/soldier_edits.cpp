@@ -4,7 +4,7 @@
 
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 
 namespace vantor {
 
@@ -12,10 +12,8 @@ namespace {
 
 namespace f = soldier_fields;
 
-constexpr int kHighestRank = 5;
-constexpr int kHighestArmour = 3;
-
-// The setting as a byte; the settings dialogs keep them within 0..160 and 0..3.
+// The setting as a byte; the settings dialogs keep them within 0..kMaxStatValue and
+// 0..kHighestArmour.
 std::uint8_t settingByte(double setting) {
     return static_cast<std::uint8_t>(std::clamp(roundHalfEven(setting), 0.0, 255.0));
 }

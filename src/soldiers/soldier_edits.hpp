@@ -17,8 +17,8 @@ namespace vantor {
 // The settings as the bytes the edits write: maxStatValue and defaultArmour brought to the
 // nearest whole number, halves to the even one (99.5 gives 100, 98.5 gives 98).
 struct EditValues {
-    std::uint8_t maxStat = 160;  // M
-    std::uint8_t armour = 3;     // A
+    std::uint8_t maxStat = kMaxStatValue;  // M
+    std::uint8_t armour = kHighestArmour;  // A
 };
 EditValues editValues(const EditorSettings& settings);
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "records/soldier_kinds.hpp"
 #include "records/soldier_record.hpp"
 #include "savefolder/save_folder.hpp"
-#include "soldiers/soldier_kinds.hpp"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 
 namespace vantor {
 

@@ -12,13 +12,13 @@
 #include "app/run_guarded.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "support/golden_screen.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
 
 namespace vantor {
 namespace {
 
-using test::coloursAt;
 using test::Harness;
 using test::rowText;
 
@@ -152,133 +152,34 @@ TEST(Languages, EveryScreenKeepsItsFramesAndItsTextsApartFromThemInEnglish) {
     }
 }
 
-// The rows `first` to `first` + size - 1 of the screen, trailing blanks removed.
-std::vector<std::string> rowsOf(const Screen& screen, int first, std::size_t count) {
-    std::vector<std::string> rows;
-    for (int row = first; row < first + static_cast<int>(count); ++row) {
-        std::string text = rowText(screen, row);
-        while (text.ends_with(' ')) text.pop_back();
-        rows.push_back(text);
-    }
-    return rows;
-}
-
+// A few English screens exactly as the player sees them, glyphs and colours: the key names in
+// red as in German, the dead soldier's line in red on blue.
 TEST(Languages, EnglishMainMenu) {
     const Screen en = walkScreen({"main menu", {"1\n"}}, test::englishUi());
-    const std::vector<std::string> expected = {
-        "    You have chosen savegame no.: 1",
-        "",
-        "╔═══(ESC) Quit program═══════════════════════════════════════════════════════╗",
-        "║                                                                            ║",
-        "║   (1) Raise the money to 500,000,000                                       ║",
-        "║   (2) SOLDIER EDITOR                                                       ║",
-        "║   (3) Choose another savegame                                              ║",
-        "║   (4) Set the maximum value (0-160), currently ( 160 )                     ║",
-        "║   (5) Set the building time of facilities under construction to 1 day      ║",
-        "║   (6) The default armor is: MAGNETIC ION ARMOR   3/3                       ║",
-        "║   (7) STORE EDITOR                                                         ║",
-        "║   (8) BASE EDITOR                                                          ║",
-        "║                                                                            ║",
-        "╚════════════════════════════════════════════════════════════════════════════╝",
-    };
-    EXPECT_EQ(rowsOf(en, 3, expected.size()), expected);
+    const std::string diff = test::goldenScreenDiff(en, "main_menu.en");
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 TEST(Languages, EnglishStoreScreen) {
     const Screen en = walkScreen({"store screen", {"1\n", "7", "1\n"}}, test::englishUi());
-    const std::vector<std::string> expected = {
-        "                    Store of base: Tiefsee Eins",
-        "",
-        "    ╔═══════════╦══════════════╦══════════╦══════════════════════════╗",
-        "    ║ S=Save    ║ A=Other base ║ ESC=Exit ║ 0-9 Quick settings       ║",
-        "    ╚═══════════╩══════════════╩══════════╩══════════════════════════╝",
-        "",
-        "                                                     ↑  ← -/+ →",
-        "    ╔════════════════════════════════════════════════╦═══════════════════╗",
-        "    ║ 01 Ajax Launcher                               ║  13               ║",
-        "    ║ 02 D.U.P. Head Launcher                        ║  85               ║",
-        "    ║ 03 Craft Gas Cannon                            ║  0                ║",
-    };
-    EXPECT_EQ(rowsOf(en, 1, expected.size()), expected);
-    // The key names in red over the command box, as in German.
-    for (const auto& [column, length] : {std::pair{7, 1}, {19, 1}, {34, 3}, {45, 3}}) {
-        for (int c = column; c < column + length; ++c) {
-            EXPECT_EQ(coloursAt(en, 4, c), (Colours{4, 0})) << "column " << c;
-        }
-        EXPECT_EQ(coloursAt(en, 4, column + length), (Colours{7, 0})) << "after " << column;
-    }
+    const std::string diff = test::goldenScreenDiff(en, "store_screen.en");
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 TEST(Languages, EnglishBaseScreenWithItsLegend) {
     const Screen en = walkScreen({"base screen", {"1\n", "8", "1\n"}}, test::englishUi());
-    const std::vector<std::string> expected = {
-        "",
-        "     Tiefsee Eins                                     ╔══ Facility Legend ═══╗",
-        "     ┌────┬────┬────┬────┬────┬────┐                  ║ 0=Air-Lock           ║",
-        "     │ -- │ 1  │ 0  │ 2  │ -- │ -- │Facility          ║ 1=Living Quarters    ║",
-        "     │ -- │ 0  │ 0  │ 0  │ -- │ -- │Build time        ║ 2=Laboratory         ║",
-        "     ├────┼────┼────┼────┼────┼────┤                  ║ 3=Workshop           ║",
-        "     │ -- │ 4  │ 7  │ 3  │ -- │ -- │Facility          ║ 4=Standard Sonar     ║",
-        "     │ -- │ 6  │ 0  │ 12 │ -- │ -- │Build time        ║ 5=Wide Array Sonar   ║",
-        "     ├────┼────┼────┼────┼────┼────┤                  ║ 6=Torpedo Defenses   ║",
-        "     │ -- │ 16 │ 16 │ -- │ -- │ -- │Facility          ║ 7=General Stores     ║",
-        "     │ -- │ 0  │ 0  │ -- │ -- │ -- │Build time        ║ 8=Alien Containment  ║",
-        "     ├────┼────┼────┼────┼────┼────┤                  ║ 9=Gauss Defenses     ║",
-        "     │ -- │ 16 │ 16 │ -- │ -- │ -- │Facility          ║10=Sonic Defenses     ║",
-        "     │ -- │ 0  │ 0  │ -- │ -- │ -- │Build time        ║11=P.W.T. Defenses    ║",
-        "     ├────┼────┼────┼────┼────┼────┤                  ║12=Bombardment Shield ║",
-        "     │ -- │ -- │ -- │ -- │ -- │ -- │Facility          ║13=M.C. Generator     ║",
-        "     │ -- │ -- │ -- │ -- │ -- │ -- │Build time        ║14=M.C.-Lab           ║",
-        "     ├────┼────┼────┼────┼────┼────┤                  ║15=Transmission Resol.║",
-        "     │ -- │ -- │ -- │ -- │ -- │ -- │Facility          ║16=Sub Pen            ║",
-        "     │ -- │ -- │ -- │ -- │ -- │ -- │Build time        ║--=Unused             ║",
-        "     └────┴────┴────┴────┴────┴────┘                  ╚══════════════════════╝",
-        "╔═══════════════════╦════════════════╦═══════════╦════════════════╦══════════╗",
-        "║ A=Add facility    ║ L=Clear all    ║ S=Save    ║ B=Copy base    ║ ESC=Exit ║",
-        "╚═══════════════════╩════════════════╩═══════════╩════════════════╩══════════╝",
-    };
-    EXPECT_EQ(rowsOf(en, 1, expected.size()), expected);
-    for (const int column : {3, 23, 40, 52, 69}) {
-        EXPECT_EQ(coloursAt(en, 23, column), (Colours{4, 0})) << "column " << column;
-    }
+    const std::string diff = test::goldenScreenDiff(en, "base_screen.en");
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 TEST(Languages, EnglishSoldierScreens) {
     const Screen alive = walkScreen({"soldier", {"1\n", "2"}}, test::englishUi());
-    const std::vector<std::string> expected = {
-        "-= SOLDIER EDITOR =-",
-        "    Soldier: Jonas Feld",
-        "",
-        "    (2) Bravery: (0=Max.)  20",
-        "    (3) Rank:              Seaman       (1/6)",
-        "    (4) Armor:             NONE",
-        "    (5) Wound recovery:    0",
-        "       ┌ Time Units      : 51",
-        "       │ Health          : 35",
-        "       │ Stamina         : 60",
-        "    (1)┤ Throwing Acc.   : 55",
-        "       │ Firing Accuracy : 45",
-        "       │ Strength        : 28",
-        "       └ Reactions       : 38",
-        "    (6)  M.C. Skill      : 20",
-        "    (7)  M.C. Strength   : 30",
-        "",
-        "    Soldier is not in M.C. training now",
-        "",
-        "",
-        "",
-        "",
-        "←/→=Choose soldier   Z=All at once   Y=All soldiers",
-    };
-    EXPECT_EQ(rowsOf(alive, 1, expected.size()), expected);
-
+    const std::string diff = test::goldenScreenDiff(alive, "soldier_screen.en");
+    EXPECT_TRUE(diff.empty()) << diff;
     const Screen dead =
         walkScreen({"dead soldier", {"1\n", "2", kRight, kRight, kRight}}, test::englishUi());
-    EXPECT_EQ(rowsOf(dead, 20, 1),
-              std::vector<std::string>{"    This soldier is dead !    W=Revive"});
-    EXPECT_EQ(coloursAt(dead, 20, 5), (Colours{4, 1}));
-    EXPECT_EQ(rowsOf(dead, 6, 1),
-              std::vector<std::string>{"    (4) Armor:             MAGNETIC ION ARMOR   3/3"});
+    const std::string deadDiff = test::goldenScreenDiff(dead, "dead_soldier.en");
+    EXPECT_TRUE(deadDiff.empty()) << deadDiff;
 }
 
 TEST(Languages, EnglishQuestionsTakeYForYesAndNAndEscForNo) {

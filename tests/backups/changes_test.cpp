@@ -9,6 +9,7 @@
 #include "records/store_slot_conversions.hpp"
 #include "savefolder/save_folder.hpp"
 #include "soldiers/soldier_edits.hpp"
+#include "support/base_writes.hpp"
 #include "support/game_folder.hpp"
 #include "tables/texts.hpp"
 
@@ -16,6 +17,8 @@ namespace vantor {
 namespace {
 
 using test::GameFolder;
+using test::writeBaseLayout;
+using test::writeStoreBlock;
 
 void writeSavegame(const GameFolder& game) {
     game.write(1, "SAVEINFO.DAT", test::saveInfoBytes("Vor der Schlacht"));

@@ -2,6 +2,7 @@
 // legend and command bar, and files without a base.
 
 #include "base_editor_fixture.hpp"
+#include "support/golden_screen.hpp"
 
 namespace vantor::test {
 namespace {
@@ -58,6 +59,8 @@ TEST_F(BaseScreen, ListNumbersAddressTheBasesInUseInFileOrder) {
     EXPECT_EQ(daysText(2), " 3 ");
 }
 
+// Codes red, days brown, all else light grey; in the bar only the key letters are red. Values
+// of 100 and more reach the cell's right border.
 TEST_F(BaseScreen, DrawsTheGridLegendCellsAndCommandBar) {
     BaseSample base = named("Atlantis");
     base.place(1, 0, 0)
@@ -65,63 +68,15 @@ TEST_F(BaseScreen, DrawsTheGridLegendCellsAndCommandBar) {
         .place(3, 17, 0)
         .place(8, 18, 0)
         .place(9, 19, 12)
-        .place(7, 100, 200)  // values of 100 and more reach the cell's right border
+        .place(7, 100, 200)
         .place(36, 15, 1)
         .place(35, 255, 4);
     writeBases({base});
     chooseBase(1);
     EXPECT_FALSE(run());
+    const std::string diff = test::goldenScreenDiff(h().screen(), "base_screen.de");
+    EXPECT_TRUE(diff.empty()) << diff;
 
-    EXPECT_EQ(h().text(1, 1, 54), std::string(54, ' '));
-    EXPECT_EQ(h().text(2, 1, 54), "     Atlantis" + std::string(41, ' '));
-    EXPECT_EQ(h().text(3, 1, 54), "     ┌────┬────┬────┬────┬────┬────┐" + std::string(18, ' '));
-    EXPECT_EQ(h().text(4, 1, 54),
-              "     │ 0  │ 16 │ 16 │ -- │ -- │ -- │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h().text(5, 1, 54),
-              "     │ 0  │ 0  │ 0  │ -- │ -- │ -- │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h().text(6, 1, 54), "     ├────┼────┼────┼────┼────┼────┤" + std::string(18, ' '));
-    EXPECT_EQ(h().text(7, 1, 54),
-              "     │ 100  16 │ 16 │ -- │ -- │ -- │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h().text(8, 1, 54),
-              "     │ 200  0  │ 12 │ -- │ -- │ -- │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h().text(19, 1, 54),
-              "     │ -- │ -- │ -- │ -- │ -- │ 15 │Anlage" + std::string(12, ' '));
-    EXPECT_EQ(h().text(20, 1, 54),
-              "     │ -- │ -- │ -- │ -- │ 4  │ 1  │Bauzeit" + std::string(11, ' '));
-    EXPECT_EQ(h().text(21, 1, 54), "     └────┴────┴────┴────┴────┴────┘" + std::string(18, ' '));
-
-    EXPECT_EQ(h().text(1, 55, 26), std::string(26, ' '));
-    EXPECT_EQ(h().text(2, 55, 26), "╔══ Anlagen Legende ═══╗  ");
-    EXPECT_EQ(h().text(3, 55, 24), "║ 0=Luftschleuse       ║");
-    EXPECT_EQ(h().text(7, 55, 24), "║ 4=Standard-Sonar     ║");
-    EXPECT_EQ(h().text(19, 55, 24), "║16=U-Boot-Box         ║");
-    EXPECT_EQ(h().text(20, 55, 24), "║--=Unbenutzt          ║");
-    EXPECT_EQ(h().text(21, 55, 24), "╚══════════════════════╝");
-
-    EXPECT_EQ(h().row(22),
-              "╔═══════════════════╦════════════════╦═══════════╦════════════════╦══════════╗  ");
-    EXPECT_EQ(h().row(23),
-              "║ Anlage hinzufügen ║  Alles löschen ║ Speichern ║ Basis kopieren ║ ESC=Exit ║  ");
-    EXPECT_EQ(h().row(24),
-              "╚═══════════════════╩════════════════╩═══════════╩════════════════╩══════════╝  ");
-    EXPECT_EQ(h().row(25), std::string(80, ' '));
-
-    // Codes red, days brown, all else light grey; in the bar only the key letters are red.
-    for (int column = 7; column <= 9; ++column) {
-        EXPECT_EQ(h().colours(4, column), kRed) << column;
-        EXPECT_EQ(h().colours(5, column), kBrown) << column;
-    }
-    EXPECT_EQ(h().colours(7, 11), kRed);  // the trailing blank of 100 on the border line
-    EXPECT_EQ(h().colours(8, 11), kBrown);
-    EXPECT_EQ(h().colours(4, 6), kNormal);
-    EXPECT_EQ(h().colours(4, 37), kNormal);
-    EXPECT_EQ(h().colours(2, 6), kNormal);
-    EXPECT_EQ(h().colours(3, 55), kNormal);
-    for (int column : {3, 30, 40, 52, 69, 70, 71})
-        EXPECT_EQ(h().colours(23, column), kRed) << column;
-    for (int column : {1, 2, 4, 29, 31, 39, 41, 51, 53, 68, 72, 78}) {
-        EXPECT_EQ(h().colours(23, column), kNormal) << column;
-    }
     EXPECT_EQ(beeps(), 0);
 }
 

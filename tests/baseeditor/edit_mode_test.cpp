@@ -2,6 +2,7 @@
 // adding and removing.
 
 #include "base_editor_fixture.hpp"
+#include "support/golden_screen.hpp"
 
 namespace vantor::test {
 namespace {
@@ -14,37 +15,14 @@ int cursorsOnScreen(const Screen& screen) {
     return count;
 }
 
+// The marker and name of the facility chosen, the help bar, the arrows and the cursor on cell 1.
 TEST_F(EditMode, ShowsMarkerNameHelpBarArrowsAndCursor) {
     writeBases({named("Atlantis")});
     chooseBase(1);
     editWith(5);
     EXPECT_FALSE(run());
-    EXPECT_EQ(h().text(8, 54, 1), "»");
-    EXPECT_EQ(h().colours(8, 54), kLightRed);
-    EXPECT_EQ(h().text(1, 1, 30), "         Langstrecken-Sonar   ");
-    for (int column = 10; column <= 28; ++column) EXPECT_EQ(h().colours(1, column), kCyan);
-    EXPECT_EQ(h().row(22),
-              "╔════════════════════════╦══════════════════════════╦════════════════════════╗  ");
-    EXPECT_EQ(h().row(23),
-              "║ SPACE=Anlage entfernen ║ RETURN=Anlage hinzufügen ║ ESC=Edit-Mode beenden  ║  ");
-    EXPECT_EQ(h().row(24),
-              "╚════════════════════════╩══════════════════════════╩════════════════════════╝  ");
-    for (int column : {3, 7, 28, 33, 55, 57}) EXPECT_EQ(h().colours(23, column), kRed) << column;
-    for (int column : {2, 8, 27, 34, 54, 58}) EXPECT_EQ(h().colours(23, column), kNormal) << column;
-    EXPECT_EQ(h().text(4, 1, 5), "  ↑  ");
-    EXPECT_EQ(h().text(5, 1, 5), " ← → ");
-    EXPECT_EQ(h().text(6, 1, 5), "  ↓  ");
-    for (auto [row, column] : {std::pair{4, 3}, {5, 2}, {5, 4}, {6, 3}, {2, 53}, {21, 53}}) {
-        EXPECT_EQ(h().colours(row, column), kRed) << row << "," << column;
-    }
-    EXPECT_EQ(h().text(2, 53, 1), "-");
-    EXPECT_EQ(h().text(21, 53, 1), "+");
-    // The cursor covers the sign position of cell 1; the legend and grid stay.
-    EXPECT_EQ(h().text(4, 6, 4), "│█--");
-    EXPECT_EQ(h().colours(4, 7), kCyan);
-    EXPECT_EQ(cursorsOnScreen(h().screen()), 1);
-    EXPECT_EQ(h().text(2, 6, 8), "Atlantis");
-    EXPECT_EQ(h().text(8, 55, 24), "║ 5=Langstrecken-Sonar ║");
+    const std::string diff = test::goldenScreenDiff(h().screen(), "edit_mode.de");
+    EXPECT_TRUE(diff.empty()) << diff;
     EXPECT_EQ(beeps(), 0);
 }
 

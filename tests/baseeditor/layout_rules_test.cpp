@@ -95,6 +95,40 @@ TEST(PlaceFacility, FollowsTheRulesForBoxesAirlocksAndOccupiedCells) {
     }
 }
 
+TEST(PlaceFacility, ABoxOverAnotherFacilityInOneOfItsFourCells) {
+    // The box on cell 8 takes cells 8, 9, 14 and 15; each case holds exactly one of them.
+    const std::vector<Placed> box = {{8, 16, 0}, {9, 17, 0}, {14, 18, 0}, {15, 19, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Placed> before;
+        bool placed;
+    };
+    const std::vector<Case> cases = {
+        {"a laboratory in its top-left cell", {{8, 2, 0}}, false},
+        {"a laboratory in its top-right cell", {{9, 2, 0}}, true},
+        {"a laboratory in its bottom-left cell", {{14, 2, 0}}, true},
+        {"a laboratory in its bottom-right cell", {{15, 2, 0}}, true},
+        {"another box's bottom-right part in its top-left cell",
+         {{1, 16, 0}, {2, 17, 0}, {7, 18, 0}, {8, 19, 0}},
+         false},
+        {"another box's bottom-left part in its top-right cell",
+         {{3, 16, 0}, {4, 17, 0}, {9, 18, 0}, {10, 19, 0}},
+         false},
+        {"another box's top-right part in its bottom-left cell",
+         {{13, 16, 0}, {14, 17, 0}, {19, 18, 0}, {20, 19, 0}},
+         false},
+        {"another box's top-left part in its bottom-right cell",
+         {{15, 16, 0}, {16, 17, 0}, {21, 18, 0}, {22, 19, 0}},
+         false},
+    };
+    for (const Case& c : cases) {
+        BaseLayout layout = layoutOf(c.before);
+        EXPECT_EQ(placeFacility(layout, 8, kBoxTopLeft), c.placed) << c.name;
+        // A box placed overwrites the one-cell facility; a box refused leaves the layout as it was.
+        EXPECT_EQ(layout, layoutOf(c.placed ? box : c.before)) << c.name;
+    }
+}
+
 TEST(PlaceFacility, WritesTheConstructionDaysOfEachCode) {
     // Sonars, defences, the M.S. generator and the transmission resolver need one more day.
     const int expectedDays[16] = {0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1};

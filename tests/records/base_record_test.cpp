@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/base_writes.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {
@@ -19,6 +19,8 @@ using test::baseRecordBytes;
 using test::BaseSample;
 using test::GameFolder;
 using test::named;
+using test::writeBaseLayout;
+using test::writeStoreBlock;
 
 constexpr auto kWholeFile = static_cast<std::size_t>(kBaseRecordCount * kBaseRecordSize);
 
@@ -107,7 +109,7 @@ TEST_F(BaseFileTest, ScanListsWholeUsedRecordsInFileOrder) {
         open(c.file);
         const UsedBases used = scanUsedBases(folder);
         EXPECT_EQ(used.usedBaseCount(), static_cast<int>(c.records.size()));
-        EXPECT_EQ(used.baseNames(), c.names);
+        EXPECT_EQ(used.names, c.names);
         for (int n = 1; n <= used.usedBaseCount(); ++n) {
             const auto i = static_cast<std::size_t>(n - 1);
             ASSERT_LT(i, c.records.size());
@@ -163,26 +165,24 @@ TEST(StoreSlots, ItemsLieInTheirSlotsAtTheBoundaries) {
             base_fields::storeBlock.offset + static_cast<std::int64_t>(itemOffsetInStore(c.item)),
             c.recordOffset)
             << "item " << c.item;
-        EXPECT_EQ(itemInStoreSlot(c.slot), std::optional<int>(c.item)) << "slot " << c.slot;
     }
 }
 
-TEST(StoreSlots, SevenSlotsCarryNoItemAndTheOthersHoldItems1To90InOrder) {
+TEST(StoreSlots, Items1To90FillTheSlotsInOrderAndSevenSlotsCarryNoItem) {
+    std::vector<bool> taken(kStoreSlots + 1, false);
+    int previous = 0;
+    for (int item = 1; item <= kStoreItems; ++item) {
+        const int slot = storeSlotOfItem(item);
+        ASSERT_GT(slot, previous) << "item " << item;
+        ASSERT_LE(slot, kStoreSlots) << "item " << item;
+        taken[static_cast<std::size_t>(slot)] = true;
+        previous = slot;
+    }
     std::vector<int> empty;
-    std::vector<int> items;
     for (int slot = 1; slot <= kStoreSlots; ++slot) {
-        const std::optional<int> item = itemInStoreSlot(slot);
-        if (!item) {
-            empty.push_back(slot);
-            continue;
-        }
-        items.push_back(*item);
-        EXPECT_EQ(storeSlotOfItem(*item), slot) << "slot " << slot;
+        if (!taken[static_cast<std::size_t>(slot)]) empty.push_back(slot);
     }
     EXPECT_EQ(empty, (std::vector<int>{47, 48, 49, 77, 78, 79, 80}));
-    std::vector<int> oneTo90(kStoreItems);
-    for (int i = 0; i < kStoreItems; ++i) oneTo90[static_cast<std::size_t>(i)] = i + 1;
-    EXPECT_EQ(items, oneTo90);
 }
 
 TEST(StoreSlots, OtherNumbersAreRefused) {
@@ -190,7 +190,6 @@ TEST(StoreSlots, OtherNumbersAreRefused) {
         EXPECT_THROW(storeSlotOfItem(bad), std::out_of_range) << "item " << bad;
         EXPECT_THROW(itemOffsetInStore(bad), std::out_of_range) << "item " << bad;
     }
-    for (const int bad : {0, 98}) EXPECT_THROW(itemInStoreSlot(bad), std::out_of_range) << bad;
 }
 
 // ---- read and write units ---------------------------------------------------------------

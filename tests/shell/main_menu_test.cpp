@@ -4,6 +4,7 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "support/golden_screen.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
 
@@ -30,21 +31,8 @@ struct Menu {
 TEST(MainMenu, ShowsTheMenuWithTheStartSettings) {
     Menu m;
     EXPECT_FALSE(m.run("  2,5"));
-    EXPECT_EQ(m.h.text(3, 5, 36), "Du hast Savedgame Nr.:   2,5 gewählt");
-    EXPECT_EQ(m.h.text(4, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(m.h.text(5, 1, 30), "╔═══(ESC) Programm beenden════");
-    EXPECT_EQ(m.h.text(5, 77, 4), "═╗  ");
-    EXPECT_EQ(m.h.text(6, 1, 1), "║");
-    EXPECT_EQ(m.h.text(6, 78, 1), "║");
-    EXPECT_EQ(m.h.text(16, 1, 2), "╚═");
-    EXPECT_EQ(m.h.text(16, 78, 1), "╝");
-    EXPECT_EQ(m.h.text(7, 5, 32), "(1) Geld auf 500,000,000 erhöhen");
-    EXPECT_EQ(m.h.text(10, 5, 68),
-              "(4) Maximalwert einstellen (0-160), zur Zeit ist ( 160 ) eingestellt");
-    EXPECT_EQ(m.h.text(12, 5, 69),
-              "(6) Standardeinstellung für die Rüstung ist: Magnet. Ionen-Panzer 3/3");
-    EXPECT_EQ(m.h.text(14, 5, 16), "(8) BASIS-EDITOR");
-    EXPECT_EQ(m.h.text(17, 1, 80), std::string(80, ' '));
+    const std::string diff = test::goldenScreenDiff(m.h.screen(), "main_menu.de");
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 TEST(MainMenu, MaximumValueDialog) {

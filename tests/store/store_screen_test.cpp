@@ -1,6 +1,7 @@
 // The store screen: frames, key markers, and the list window as the selection scrolls.
 
 #include "store_fixture.hpp"
+#include "support/golden_screen.hpp"
 #include "support/interfaces.hpp"
 
 namespace vantor::test {
@@ -10,50 +11,13 @@ using StoreScreen = StoreTest;
 
 const std::string kBlankListRow = std::string(48, ' ') + "║" + std::string(15, ' ');
 
+// The key markers are red on black, the labels around them light grey.
 TEST_F(StoreScreen, FramesLabelsAndMarkersStandWhereTheyBelong) {
     writeBases(gappedBases());
     chooseBase(2);
     EXPECT_FALSE(run());
-    EXPECT_EQ(h.row(1),
-              std::string(18, ' ') + "Lager der Basis: Poseidon-Station" + std::string(29, ' '));
-    EXPECT_EQ(h.row(2), std::string(80, ' '));
-    EXPECT_EQ(h.text(3, 1, 80),
-              "    ╔═══════════╦══════════════╦══════════╦══════════════════════════╗          ");
-    EXPECT_EQ(h.text(4, 1, 80),
-              "    ║ Speichern ║ Andere Basis ║ ESC=Exit ║ 0-9 Schnelleinstellungen ║          ");
-    EXPECT_EQ(h.text(5, 1, 80),
-              "    ╚═══════════╩══════════════╩══════════╩══════════════════════════╝          ");
-    EXPECT_EQ(h.row(6), std::string(80, ' '));
-    EXPECT_EQ(h.text(7, 1, 80), std::string(53, ' ') + "↑  ← -/+ →" + std::string(17, ' '));
-    EXPECT_EQ(h.text(8, 5, 70),
-              "╔════════════════════════════════════════════════╦═══════════════════╗");
-    for (int row = 9; row <= 21; ++row) {
-        EXPECT_EQ(h.text(row, 1, 6), "    ║ ") << "row " << row;
-        EXPECT_EQ(h.text(row, 72, 9), "  ║      ") << "row " << row;
-    }
-    EXPECT_EQ(h.text(22, 5, 70),
-              "╚════════════════════════════════════════════════╩═══════════════════╝");
-    EXPECT_EQ(h.text(23, 1, 80), std::string(53, ' ') + "↓" + std::string(26, ' '));
-    EXPECT_EQ(h.row(24), std::string(80, ' '));
-
-    // The key markers are red on black, the labels around them light grey.
-    struct Marker {
-        int row, column, length;
-    };
-    for (const Marker& m :
-         {Marker{4, 7, 1}, Marker{4, 19, 1}, Marker{4, 34, 3}, Marker{4, 45, 3}, Marker{7, 54, 1},
-          Marker{23, 54, 1}, Marker{7, 57, 1}, Marker{7, 63, 1}}) {
-        for (int c = m.column; c < m.column + m.length; ++c) {
-            EXPECT_EQ(h.colours(m.row, c), kMarker) << "row " << m.row << ", column " << c;
-        }
-    }
-    for (const Marker& m :
-         {Marker{4, 8, 8}, Marker{4, 20, 11}, Marker{4, 37, 5}, Marker{4, 48, 23}, Marker{7, 59, 3},
-          Marker{3, 5, 66}, Marker{8, 5, 70}, Marker{22, 5, 70}, Marker{1, 1, 51}}) {
-        for (int c = m.column; c < m.column + m.length; ++c) {
-            EXPECT_EQ(h.colours(m.row, c), kNormal) << "row " << m.row << ", column " << c;
-        }
-    }
+    const std::string diff = test::goldenScreenDiff(h.screen(), "store_screen.de");
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 // The window after moving to item `selected`: the rows 9..21 from column 7.

@@ -48,7 +48,8 @@ class PosixTerminal final : public Terminal {
     // While a line entry is open, pasted text is typed into it; otherwise it is dropped.
     void setLineEntryOpen(bool open) override;
 
-    // The words of the notice of a terminal that is too small; German until set.
+    // The words of the notice of a terminal that is too small (PlatformTerminal hands them
+    // over before the first screen); empty until set.
     void setNoticeTexts(TerminalNoticeTexts texts) { noticeTexts_ = std::move(texts); }
 
   private:

@@ -1,11 +1,24 @@
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
-#include "soldier_fixture.hpp"
+#include "support/game_folder.hpp"
 
 namespace vantor::test {
 namespace {
+
+SoldierSample alive(std::string name) {
+    SoldierSample s;
+    s.name = std::move(name);
+    return s;
+}
 
 SoldierRecord recordOf(const std::string& bytes) {
     SoldierRecord record;

@@ -1,4 +1,4 @@
-#include "soldiers/soldier_kinds.hpp"
+#include "records/soldier_kinds.hpp"
 
 #include <algorithm>
 
