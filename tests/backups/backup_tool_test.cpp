@@ -324,5 +324,100 @@ TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
         << json;
 }
 
+// True when `text` is valid UTF-8 and holds no control byte but the line feed.
+bool cleanUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 && b != '\n') return false;
+        if (b == 0x7F) return false;
+        const int extra = b < 0x80             ? 0
+                          : (b & 0xE0) == 0xC0 ? 1
+                          : (b & 0xF0) == 0xE0 ? 2
+                          : (b & 0xF8) == 0xF0 ? 3
+                                               : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += 1 + static_cast<std::size_t>(extra);
+    }
+    return true;
+}
+
+BackupEntry backUp(const GameFolder& game, int slot, std::time_t when) {
+    const UniqueFd root = openGameFolder(game.path());
+    std::string name;
+    const UniqueFd savegame = openSavegameFolder(root.get(), slot, name);
+    return BackupStore(root.get())
+        .makeBackup("GAME_" + std::to_string(slot), readGameFiles(savegame.get()), when);
+}
+
+// Escape sequences (a title change, a clear screen, a bell) and bytes from 0x80 up, in a
+// manifest's time and in a TIME argument, never reach the terminal raw.
+TEST(BackupTool, NothingFromABackupFolderOrTheCommandLineReachesTheTerminalRaw) {
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\x9b"
+        "31m\xff\xfe\x80 \x01";
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    const BackupEntry made = backUp(game, 1, kNoon);
+    const fs::path manifest = game.path() / "VANTOR.BAK" / "GAME_1" / made.folder / "VANTOR.TXT";
+    std::string text = test::fileTree(manifest.parent_path()).at("VANTOR.TXT");
+    text.replace(text.find("time ") + 5, made.time.size(), hostile);
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+
+    std::vector<ToolRun> runs = {
+        run(game.path(), ask(Command::backups)),
+        run(game.path(), ask(Command::backups, 0, "", true)),
+        run(game.path(), ask(Command::changes, 1, hostile)),
+        run(game.path(), ask(Command::changes, 1, hostile, true)),
+        run(game.path(), ask(Command::restore, 1, hostile)),
+        run(game.path(), ask(Command::restore, 1), kNoon + 5),
+        run(game.path(), ask(Command::backups)),
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_TRUE(cleanUtf8(runs[i].out)) << i << ": " << runs[i].out;
+        EXPECT_TRUE(cleanUtf8(runs[i].err)) << i << ": " << runs[i].err;
+    }
+    // The bytes show as their glyphs: ESC as the arrow, 0xFF as the non-breaking blank.
+    EXPECT_NE(runs[0].out.find("\u2190]0;owned\u2022\u2190[2J"), std::string::npos) << runs[0].out;
+    EXPECT_NE(runs[2].err.find("\u2190]0;owned"), std::string::npos) << runs[2].err;
+    ToolOptions options;
+    options.commands = {Command::changes};
+    options.slot = hostile;
+    EXPECT_TRUE(cleanUtf8(toolRequest(options).error)) << toolRequest(options).error;
+    options.slot = "1";
+    options.operands = {"a", "b", hostile};
+    EXPECT_TRUE(cleanUtf8(toolRequest(options).error)) << toolRequest(options).error;
+}
+
+TEST(BackupTool, AnAmbiguousTimeNamesTheBackupsItMatches) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    const BackupEntry first = backUp(game, 1, kNoon);
+    const BackupEntry second = backUp(game, 1, kNoon + 60);
+    const std::string day = first.folder.substr(0, 8);
+    for (Command command : {Command::changes, Command::restore}) {
+        for (Language language : {Language::german, Language::english}) {
+            const ToolRun both = run(game.path(), ask(command, 1, day), kNoon + 99, language);
+            EXPECT_EQ(both.status, 1);
+            EXPECT_NE(both.err.find(language == Language::german ? "mehrdeutig" : "ambiguous"),
+                      std::string::npos)
+                << both.err;
+            EXPECT_NE(both.err.find(first.time), std::string::npos) << both.err;
+            EXPECT_NE(both.err.find(second.time), std::string::npos) << both.err;
+        }
+    }
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        EXPECT_EQ(BackupStore(root.get()).listBackups("GAME_1").size(), 2u);
+    }
+    // One match takes it.
+    const ToolRun one = run(game.path(), ask(Command::changes, 1, second.folder));
+    EXPECT_EQ(one.status, 0) << one.err;
+}
+
 }  // namespace
 }  // namespace vantor
