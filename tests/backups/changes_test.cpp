@@ -43,7 +43,8 @@ GameFiles filesOf(const GameFolder& game) {
 
 void soldierEdit(SaveFolder& f, std::int64_t record, const SoldierEdit& edit) {
     f.openSaveFile(kSoldierFile);
-    writeEdit(f, soldierRecordStart(record), edit);
+    const SoldierRecord shown = *readSoldierRecord(f, soldierRecordStart(record));
+    EXPECT_TRUE(writeEdit(f, soldierRecordStart(record), shown, edit));
     f.closeFiles();
 }
 
