@@ -97,7 +97,8 @@ using Why = BackupRefused::Why;
 
 // With the system's reason for the latest failed call.
 [[noreturn]] void refuseErrno(Why why, const std::string& subject) {
-    throw BackupRefused(why, subject, std::strerror(errno));
+    const int error = errno;
+    throw BackupRefused(why, subject, std::strerror(error), error);
 }
 
 [[noreturn]] void refuseErrno(const std::string& subject) {

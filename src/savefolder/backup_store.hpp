@@ -62,15 +62,17 @@ struct BackupRefused : std::runtime_error {
         undone,            // a restore failed at `subject`, and what it had replaced was put back
         halfDone,          // ... and what it had replaced could not all be put back
     };
-    BackupRefused(Why reason, std::string what, std::string systemCause = {})
+    BackupRefused(Why reason, std::string what, std::string systemCause = {}, int errorNumber = 0)
         : std::runtime_error(what + (systemCause.empty() ? "" : ": " + systemCause)),
           why(reason),
           subject(std::move(what)),
-          cause(std::move(systemCause)) {}
+          cause(std::move(systemCause)),
+          error(errorNumber) {}
 
     Why why;
     std::string subject;
     std::string cause;  // the system's reason (strerror), or the time asked for
+    int error = 0;      // the system's reason as its errno, where there is one
 };
 
 // A backup of one savegame as listed. Backups are ordered by their sequence number, one more

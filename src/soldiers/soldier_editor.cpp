@@ -45,10 +45,10 @@ class SoldierEditor {
     bool handleUnlessRefused(const std::string& key) {
         try {
             return handle(key);
-        } catch (const WriteRefused&) {
+        } catch (const WriteRefused& refused) {
             autoPassActive_ = false;
             console_.setColours(4, 1);
-            console_.printLineAt(21, 5, ui_.texts.otherProgram.noBackup.text);
+            console_.printLineAt(21, 5, noBackupText(ui_.texts, refused.cause).text);
             console_.setColours(7, 0);
             console_.awaitSpace();
             return true;

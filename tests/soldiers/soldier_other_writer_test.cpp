@@ -13,6 +13,7 @@
 #include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
 #include "support/interfaces.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor::test {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
         const char* key;
         std::size_t offset;  // a byte the edit changes
     } cases[] = {{"3", 10}, {"z", 26}};
-    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupMessage).size());
+    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupInTheWayMessage).size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         SoldierSession s;
@@ -217,7 +218,7 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
             folder.setWriteGuard(&guard);
             runSoldierEditor(console, test::germanUi(), folder, s.settings, s.autoPassActive);
         }));
-        EXPECT_EQ(said, kNoBackupMessage);
+        EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, kDeadLine);
         EXPECT_EQ(fileAtRefusal, s.original);
         EXPECT_EQ(nameAfter, "Anna");
