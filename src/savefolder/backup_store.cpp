@@ -139,7 +139,7 @@ UniqueFd makeFolder(int parent, const std::string& name, const std::string& show
     if (!made && errno != EEXIST) refuseErrno(shown);
     UniqueFd folder = openFolder(parent, name);
     if (!folder) refuseErrno(shown);
-    if (::fsync(parent) != 0 && errno != EINVAL) refuseErrno(shown);
+    if (made && ::fsync(parent) != 0 && errno != EINVAL) refuseErrno(shown);
     return folder;
 }
 
@@ -262,7 +262,8 @@ struct Source {
 // A new file `name` in `folder` holding `source`, made durable; its checksum goes to `sum`.
 // Refuses an existing name; a file that could not be finished is removed again.
 void writeNewFile(int folder, const std::string& name, const Source& source,
-                  const std::string& shown, std::string* sum = nullptr, int injected = 0) {
+                  const std::string& shown, std::string* sum = nullptr, int injected = 0,
+                  bool sync = true) {
     UniqueFd file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
     if (!file) refuseErrno(Why::inTheWay, shown);
     Checksum hash;
@@ -275,7 +276,7 @@ void writeNewFile(int folder, const std::string& name, const Source& source,
         hash.add(source.bytes);
         written = writeAllAt(file.get(), source.bytes, 0);
     }
-    if (!written || ::fsync(file.get()) != 0 || file.reset() != 0) {
+    if (!written || (sync && ::fsync(file.get()) != 0) || file.reset() != 0) {
         const int cause = errno;
         file.reset();
         ::unlinkat(folder, name.c_str(), 0);
@@ -334,12 +335,11 @@ struct Recorded {
 };
 
 std::string manifestText(const std::array<Recorded, kGameFileNames.size()>& files,
-                         const BackupEntry& entry, std::string_view slot, bool complete) {
+                         const BackupEntry& entry, std::string_view slot) {
     std::string out = std::string(kSignature) + "\n" + "sequence " +
                       std::to_string(entry.sequence) + "\n" + "folder " + entry.folder + "\n" +
                       "time " + entry.time + "\n" + "savegame " + std::string(slot) + "\n" +
-                      "state " + (complete ? "complete" : "incomplete") + "\n";
-    if (!complete) return out;
+                      "state complete\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name(kGameFileNames[i]);
         if (files[i].present) {
@@ -630,27 +630,37 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         const std::string shown = where + "/" + entry.folder;
         UniqueFd backup = openFolder(day.get(), name);
         if (!backup) refuseErrno(shown);
-        syncOrRefuse(day.get(), shown);
-        // The mark comes first, so a backup cut short is still known as Vantor's.
+        // The game files first, each durable; the manifest last, once they are: a backup cut
+        // short by a crash has no manifest and counts for nothing. Every fsync here costs, and
+        // the backup stands before the first write: one per file and two for the folders.
         std::array<Recorded, kGameFileNames.size()> recorded{};
-        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot, false)},
-                     shown + "/" + kManifest);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             recorded[i].name = names[i];
             if (!sources[i]) continue;
             const std::string file(kGameFileNames[i]);
-            writeNewFile(backup.get(), file, *sources[i], shown + "/" + file, &recorded[i].sum);
+            writeNewFile(backup.get(), file, *sources[i], shown + "/" + file, &recorded[i].sum, 0,
+                         false);
             recorded[i].present = true;
             recorded[i].size = sources[i]->fd >= 0
                                    ? static_cast<std::int64_t>(sources[i]->size)
                                    : static_cast<std::int64_t>(sources[i]->bytes.size());
         }
-        writeNewFile(backup.get(), kManifestNew, Source{manifestText(recorded, entry, slot, true)},
-                     shown + "/" + kManifestNew);
-        if (::renameat(backup.get(), kManifestNew, backup.get(), kManifest) != 0) {
-            refuseErrno(shown + "/" + kManifest);
+        // The files' writeback starts at once for all of them, then each is waited for.
+        std::vector<UniqueFd> written;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (!sources[i]) continue;
+            written.emplace_back(::openat(backup.get(), std::string(kGameFileNames[i]).c_str(),
+                                          O_WRONLY | kOpenFlags));
+            if (!written.back()) refuseErrno(shown);
+#ifdef SYNC_FILE_RANGE_WRITE
+            (void)::sync_file_range(written.back().get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
         }
+        for (const UniqueFd& fd : written) syncOrRefuse(fd.get(), shown);
+        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot)},
+                     shown + "/" + kManifest);
         syncOrRefuse(backup.get(), shown);
+        syncOrRefuse(day.get(), shown);
     } catch (const BackupRefused&) {
         // Only what this backup made goes, innermost first; a folder made earlier stays.
         if (madeBackup) removeBackup(day.get(), name);
@@ -671,7 +681,7 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
     for (std::ptrdiff_t i = 0; i < excess; ++i) {
         removeBackupOf(savegame.get(), own[static_cast<std::size_t>(i)].folder);
     }
-    ::fsync(savegame.get());
+    if (excess > 0) ::fsync(savegame.get());
     return entry;
 }
 
