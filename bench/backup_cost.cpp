@@ -57,8 +57,8 @@ void measureBackupCost(Report& report, const Options& options, const fs::path& g
     fs::remove_all(game / "VANTOR.BAK");
     const double added = std::max(0.0, median(guarded) - median(plain));
     report.add({"backup before the first write (the game's file sizes)",
-                fixed(added * 1000, 3) + " ms added", fixed(median(plain) * 1000, 3) +
-                    " ms the write alone",
+                fixed(added * 1000, 3) + " ms added",
+                fixed(median(plain) * 1000, 3) + " ms the write alone",
                 fixed(added * 1000, 3) + " ms of 1 ms", "< 1 ms", added < 0.001});
 }
 

@@ -143,12 +143,12 @@ BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& 
 std::string changesJson(const std::string& slot, const BackupEntry& backup,
                         const std::vector<Change>& changes) {
     std::string out = "{\"savegame\":" + jsonString(slot) +
-                      ",\"backup\":" + jsonString(backup.time) + ",\"changes\":[";
+                      ",\"backup\":{\"folder\":" + jsonString(backup.folder) +
+                      ",\"sequence\":" + std::to_string(backup.sequence) +
+                      ",\"time\":" + jsonString(shown(backup.time)) + "},\"changes\":[";
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Change& c = changes[i];
-        out += (i ? "," : "") + std::string("{\"subject\":") + jsonString(c.subject) +
-               ",\"field\":" + jsonString(c.field) + ",\"old\":" + jsonString(c.before) +
-               ",\"new\":" + jsonString(c.after) + ",\"text\":" + jsonString(c.line()) + "}";
+        out += (i ? ",{" : "{") + c.json + ",\"label\":" + jsonString(c.line()) + "}";
     }
     return out + "]}\n";
 }
@@ -205,6 +205,11 @@ std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
     }
     // The system's reason follows where there is one.
     return cause.empty() ? line : line + ": " + cause;
+}
+
+// A refusal for scripts: {"error":{"label":"..."}}, the words only in the label.
+std::string errorJson(const std::string& line) {
+    return "{\"error\":{\"label\":" + jsonString(line) + "}}\n";
 }
 
 int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now,
@@ -299,10 +304,13 @@ int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameF
             return listAll(game.get(), request.json, out, reportTexts(language));
         return runOnSlot(request, game.get(), out, now, language);
     } catch (const BackupRefused& refused) {
-        err += "vantor: " + refusalLine(refused, reportTexts(language)) + "\n";
+        const std::string line = refusalLine(refused, reportTexts(language));
+        err += "vantor: " + line + "\n";
+        if (request.json) out += errorJson(line);
         return 1;
     } catch (const ToolRefusal& refused) {
         err += "vantor: " + refused.line + "\n";
+        if (request.json) out += errorJson(refused.line);
         return 1;
     }
 }

@@ -10,6 +10,7 @@
 #include "savefolder/backup_store.hpp"
 #include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
+#include "support/json.hpp"
 
 namespace vantor {
 namespace {
@@ -257,7 +258,13 @@ TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
     EXPECT_EQ(changes.status, 0);
     EXPECT_EQ(changes.out, "Geld: 1.000 -> 500.000.000\n");
     const ToolRun json = run(game.path(), ask(Command::changes, 2, "", true));
-    EXPECT_NE(json.out.find(R"("old":"1.000","new":"500.000.000")"), std::string::npos) << json.out;
+    const auto parsed = test::parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const test::Json& money = parsed->find("changes")->items.at(0);
+    EXPECT_EQ(money.find("kind")->text, "money");
+    EXPECT_EQ(money.find("old")->integer(), 1000);
+    EXPECT_EQ(money.find("new")->integer(), 500000000);
+    EXPECT_EQ(money.find("label")->text, "Geld: 1.000 -> 500.000.000");
     EXPECT_EQ(run(game.path(), ask(Command::changes, 2, "1999")).status, 1);
 
     const ToolRun listed = run(game.path(), ask(Command::backups));
@@ -317,11 +324,25 @@ TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
     EXPECT_EQ(english(ask(Command::changes, 1)).out, "Money: 1,000 -> 500,000,000\n");
     const std::string listed = english(ask(Command::backups)).out;
     EXPECT_NE(listed.find("  differs from now: LIGLOB.DAT\n"), std::string::npos) << listed;
-    // The JSON keys stay; only the values that are words follow the language.
-    const std::string json = english(ask(Command::changes, 1, "", true)).out;
-    EXPECT_NE(json.find(R"({"subject":"Money","field":"","old":"1,000","new":"500,000,000")"),
-              std::string::npos)
-        << json;
+    // The JSON keys and values stay; only the label fields follow the language.
+    for (const ToolRequest& request :
+         {ask(Command::changes, 1, "", true), ask(Command::backups, 0, "", true),
+          ask(Command::show, 1, "", true), ask(Command::changes, 4, "", true)}) {
+        const ToolRun inEnglish = english(request);
+        const ToolRun inGerman = run(game.path(), request);
+        const auto a = test::parseJson(inEnglish.out);
+        const auto b = test::parseJson(inGerman.out);
+        ASSERT_TRUE(a && b) << inEnglish.out << inGerman.out;
+        EXPECT_TRUE(test::withoutLabels(*a) == test::withoutLabels(*b)) << inEnglish.out;
+        EXPECT_EQ(inEnglish.status, inGerman.status);
+    }
+    // Without a backup --changes --json still answers in JSON: an error object.
+    const ToolRun none = english(ask(Command::changes, 4, "", true));
+    const auto error = test::parseJson(none.out);
+    ASSERT_TRUE(error) << none.out;
+    ASSERT_NE(error->find("error"), nullptr) << none.out;
+    EXPECT_EQ(error->find("error")->find("label")->text, "No backup of GAME_4");
+    EXPECT_EQ(none.status, 1);
 }
 
 // True when `text` is valid UTF-8 and holds no control byte but the line feed.
