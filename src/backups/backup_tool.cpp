@@ -93,17 +93,17 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
                     complete = false;
                 }
             }
-            text += "  " + shown(backup.time) + "  ";
-            if (!backup.vantors) text += "(" + std::string(t.playersCopy) + ") ";
+            std::string line = "  " + shown(backup.time) + "  ";
+            if (!backup.vantors) line += "(" + std::string(t.playersCopy) + ") ";
             if (!complete) {
-                text += std::string(t.incomplete);
+                line += std::string(t.incomplete);
             } else if (differs.empty()) {
-                text += std::string(t.unchanged);
+                line += std::string(t.unchanged);
             } else {
-                text += std::string(t.differs);
-                for (const std::string& name : differs) text += " " + name;
+                line += std::string(t.differs);
+                for (const std::string& name : differs) line += " " + name;
             }
-            text += "\n";
+            text += fitted(line, 4) + "\n";
             data += std::string(i ? "," : "") + "{\"time\":" + jsonString(shown(backup.time)) +
                     ",\"folder\":" + jsonString(backup.folder) +
                     ",\"sequence\":" + std::to_string(backup.sequence) +
@@ -234,7 +234,7 @@ int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_
             if (request.json) {
                 out += changesJson(slot, backup, changes);
             } else {
-                for (const Change& change : changes) out += change.line() + "\n";
+                for (const Change& change : changes) out += fitted(change.line(), 4) + "\n";
             }
             return 0;
         }

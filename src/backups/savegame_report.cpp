@@ -168,6 +168,36 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
+std::string fitted(const std::string& line, int indent) {
+    constexpr std::size_t kColumns = 80;
+    std::string out;
+    std::string rest = line;
+    const auto columns = [](std::string_view text) {
+        std::size_t n = 0;
+        for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    while (columns(rest) > kColumns) {
+        // The byte where column 81 starts, then the last blank before it.
+        std::size_t at = 0;
+        for (std::size_t n = 0; at < rest.size(); ++at) {
+            if ((static_cast<unsigned char>(rest[at]) & 0xC0) != 0x80 && n++ == kColumns) break;
+        }
+        std::size_t cut = rest.rfind(' ', at);
+        const std::size_t lead = rest.find_first_not_of(' ');
+        if (cut == std::string::npos || cut <= lead) {
+            // No blank to break at: break inside the word, at a whole character.
+            cut = at;
+            out += rest.substr(0, cut) + "\n";
+            rest = std::string(static_cast<std::size_t>(indent), ' ') + rest.substr(cut);
+            continue;
+        }
+        out += rest.substr(0, cut) + "\n";
+        rest = std::string(static_cast<std::size_t>(indent), ' ') + rest.substr(cut + 1);
+    }
+    return out + rest;
+}
+
 std::string Change::line() const {
     return subject + (field.empty() ? "" : ", " + field) + ": " + before + " -> " + after;
 }
@@ -329,7 +359,9 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
             for (int column = 1; column <= 6; ++column) {
                 const CellReport& cell =
                     base.cells[static_cast<std::size_t>((row - 1) * 6 + column - 1)];
-                const std::string code = cell.code == 255 ? "--" : std::to_string(cell.code);
+                // The other parts of a U-Boot-Box read 16, as the base editor shows them.
+                const int shownCode = cell.code >= 17 && cell.code <= 19 ? 16 : cell.code;
+                const std::string code = cell.code == 255 ? "--" : std::to_string(shownCode);
                 const std::string days = cell.days == 255 ? "--" : std::to_string(cell.days);
                 char text[32];
                 std::snprintf(text, sizeof text, "%3s/%-3s ", code.c_str(), days.c_str());
@@ -348,7 +380,7 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
                 names += (names.empty() ? "" : ", ") + std::to_string(code) + " " +
                          facilityName(code, w);
         }
-        if (!names.empty()) out += "\n    " + names;
+        if (!names.empty()) out += "\n" + fitted("    " + names, 4);
         out += "\n  " + std::string(t.store) + ":\n";
         for (const StoreLine& line : base.store) {
             if (line.quantity == 0) continue;

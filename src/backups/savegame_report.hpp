@@ -89,6 +89,10 @@ std::string germanNumber(std::int64_t number);
 // A number grouped as `language` writes it: 500.000.000 in German, 500,000,000 in English.
 std::string numberText(std::int64_t number, Language language);
 
+// `line` (UTF-8, no line feed) broken at blanks into lines of at most 80 columns, each line
+// after the first indented by `indent` blanks; a word longer than a line is broken inside.
+std::string fitted(const std::string& line, int indent);
+
 // `text` as a JSON string, quotes included.
 std::string jsonString(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "savefolder/backup_store.hpp"
 #include "support/file_tree.hpp"
@@ -438,6 +439,58 @@ TEST(BackupTool, AnAmbiguousTimeNamesTheBackupsItMatches) {
     // One match takes it.
     const ToolRun one = run(game.path(), ask(Command::changes, 1, second.folder));
     EXPECT_EQ(one.status, 0) << one.err;
+}
+
+// The columns a line of UTF-8 text takes: one per character.
+std::size_t columnsOf(std::string_view line) {
+    std::size_t n = 0;
+    for (char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Every line the tools print as text fits 80 columns, in either language, with the longest
+// names and every facility in a base; the sub pen's other cells read 16, as in the base editor.
+TEST(BackupTool, EveryLineFitsEightyColumns) {
+    GameFolder game;
+    writeSavegame(game, 1, 4000000000u);
+    test::BaseSample base = test::named("Tiefseebasis XYZ");  // 16 bytes, the longest
+    for (int cell = 1; cell <= 16; ++cell) {
+        base.place(cell, static_cast<std::uint8_t>(cell - 1), 30);
+    }
+    base.place(17, 16, 30).place(18, 17, 30).place(23, 18, 30).place(24, 19, 30);
+    for (int item = 1; item <= 90; ++item) base.with(item, 60000);
+    game.write(1, "BASE.DAT", test::baseFileBytes({base, base}));
+    test::SoldierSample soldier;
+    soldier.name = "Maximilian Oberhofer";
+    game.write(1, "SOLDIER.DAT", test::soldierFileBytes({soldier}));
+    (void)backUp(game, 1, kNoon);
+    // Every file differs now: every line of --changes and --backups at its longest.
+    game.write(1, "SAVEINFO.DAT", test::saveInfoBytes("Nach der Schlacht"));
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1));
+    test::BaseSample later = base;
+    for (int cell = 1; cell <= 16; ++cell)
+        later.place(cell, static_cast<std::uint8_t>(16 - cell), 1);
+    for (int item = 1; item <= 90; ++item) later.with(item, 1);
+    game.write(1, "BASE.DAT", test::baseFileBytes({later}));
+    soldier.woundRecovery = 9;
+    game.write(1, "SOLDIER.DAT", test::soldierFileBytes({soldier}));
+    for (Language language : {Language::german, Language::english}) {
+        for (const ToolRequest& request :
+             {ask(Command::show, 1), ask(Command::changes, 1), ask(Command::backups)}) {
+            const ToolRun r = run(game.path(), request, kNoon, language);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::istringstream lines(r.out);
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count) {
+                EXPECT_LE(columnsOf(line), 80u) << line;
+            }
+            EXPECT_GT(count, 1);
+        }
+    }
+    const std::string shown = run(game.path(), ask(Command::show, 1)).out;
+    EXPECT_EQ(shown.find(" 17/"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" 19/"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" 16/30"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -28,10 +28,11 @@ struct Reader {
     // A UTF-8 sequence, whole and shortest; the bytes go to `out`.
     bool utf8(std::string& out) {
         const auto lead = static_cast<unsigned char>(s[at]);
-        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 1
-                                        : (lead & 0xF0) == 0xE0                  ? 2
-                                        : (lead & 0xF8) == 0xF0 && lead <= 0xF4  ? 3
-                                                                                 : -1;
+        const int extra = lead < 0x80                             ? 0
+                          : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 1
+                          : (lead & 0xF0) == 0xE0                 ? 2
+                          : (lead & 0xF8) == 0xF0 && lead <= 0xF4 ? 3
+                                                                  : -1;
         if (extra < 0 || at + static_cast<std::size_t>(extra) >= s.size()) return false;
         for (int k = 1; k <= extra; ++k) {
             if ((static_cast<unsigned char>(s[at + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
@@ -51,7 +52,8 @@ struct Reader {
                 const char e = s[at++];
                 if (e == 'u') {
                     if (at + 4 > s.size()) return false;
-                    const unsigned code = static_cast<unsigned>(std::stoul(std::string(s.substr(at, 4)), nullptr, 16));
+                    const unsigned code = static_cast<unsigned>(
+                        std::stoul(std::string(s.substr(at, 4)), nullptr, 16));
                     at += 4;
                     out.push_back(static_cast<char>(code < 0x80 ? code : '?'));
                 } else if (std::string_view("\"\\/bfnrt").find(e) != std::string_view::npos) {
