@@ -24,24 +24,13 @@ WriteRefused::Cause causeOf(const BackupRefused& refused) {
         default:
             break;
     }
-    switch (refused.error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return Cause::full;
-        case EROFS:
-        case EACCES:
-        case EPERM:
-            return Cause::readOnly;
-        case ELOOP:
-            return Cause::link;
-        case EEXIST:
-        case ENOTDIR:
-        case EISDIR:
-            return Cause::inTheWay;
-        default:
-            return Cause::other;
-    }
+    // Not a switch: some of these codes share a value on some systems.
+    const int e = refused.error;
+    if (e == ENOSPC || e == EDQUOT || e == EFBIG) return Cause::full;
+    if (e == EROFS || e == EACCES || e == EPERM) return Cause::readOnly;
+    if (e == ELOOP) return Cause::link;
+    if (e == EEXIST || e == ENOTDIR || e == EISDIR) return Cause::inTheWay;
+    return Cause::other;
 }
 
 }  // namespace
