@@ -20,9 +20,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The seconds of one first write of a soldier's courage byte into savegame 1, with the guard or
-// without: open, write, make durable, close, as the soldier editor does.
-double firstWrite(const fs::path& game, bool guarded) {
-    fs::remove_all(game / "VANTOR.BAK");
+// without: open, write, make durable, close, as the soldier editor does. `fresh`: no backup
+// before it (else the earlier runs' backups stay, up to the 20 kept).
+double firstWrite(const fs::path& game, bool guarded, bool fresh) {
+    if (fresh) fs::remove_all(game / "VANTOR.BAK");
     BackupGuard guard;
     SaveFolder folder(game);
     if (guarded) folder.setWriteGuard(&guard);
@@ -49,17 +50,20 @@ void measureBackupCost(Report& report, const Options& options, const fs::path& g
         return;
     }
     const int runs = std::max(options.runs, 21);
-    std::vector<double> plain, guarded;
-    for (int i = 0; i < runs; ++i) {
-        plain.push_back(firstWrite(game, false));
-        guarded.push_back(firstWrite(game, true));
+    for (const bool fresh : {true, false}) {
+        std::vector<double> plain, guarded;
+        for (int i = 0; i < runs; ++i) {
+            plain.push_back(firstWrite(game, false, fresh));
+            guarded.push_back(firstWrite(game, true, fresh));
+        }
+        const double added = std::max(0.0, median(guarded) - median(plain));
+        report.add({std::string("backup before the first write, ") +
+                        (fresh ? "the first backup" : "20 backups kept already"),
+                    fixed(added * 1000, 3) + " ms added",
+                    fixed(median(plain) * 1000, 3) + " ms the write alone",
+                    fixed(added * 1000, 3) + " ms of 1 ms", "< 1 ms", added < 0.001});
     }
     fs::remove_all(game / "VANTOR.BAK");
-    const double added = std::max(0.0, median(guarded) - median(plain));
-    report.add({"backup before the first write (the game's file sizes)",
-                fixed(added * 1000, 3) + " ms added",
-                fixed(median(plain) * 1000, 3) + " ms the write alone",
-                fixed(added * 1000, 3) + " ms of 1 ms", "< 1 ms", added < 0.001});
 }
 
 }  // namespace vantor::bench

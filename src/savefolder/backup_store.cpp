@@ -630,9 +630,8 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         const std::string shown = where + "/" + entry.folder;
         UniqueFd backup = openFolder(day.get(), name);
         if (!backup) refuseErrno(shown);
-        // The game files first, each durable; the manifest last, once they are: a backup cut
-        // short by a crash has no manifest and counts for nothing. Every fsync here costs, and
-        // the backup stands before the first write: one per file and two for the folders.
+        // Every fsync here costs, and the backup stands before the first write: one per file,
+        // all waited for together, and two for the folders.
         std::array<Recorded, kGameFileNames.size()> recorded{};
         for (std::size_t i = 0; i < sources.size(); ++i) {
             recorded[i].name = names[i];
@@ -645,20 +644,23 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
                                    ? static_cast<std::int64_t>(sources[i]->size)
                                    : static_cast<std::int64_t>(sources[i]->bytes.size());
         }
-        // The files' writeback starts at once for all of them, then each is waited for.
+        // The manifest goes with them: a crash before all are durable leaves files that differ
+        // from it, which a backup check refuses. Their writeback starts at once for all, then
+        // each is waited for; only then does the backup count as made.
+        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot)},
+                     shown + "/" + kManifest, nullptr, 0, false);
         std::vector<UniqueFd> written;
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            if (!sources[i]) continue;
-            written.emplace_back(::openat(backup.get(), std::string(kGameFileNames[i]).c_str(),
-                                          O_WRONLY | kOpenFlags));
+        for (std::size_t i = 0; i <= sources.size(); ++i) {
+            if (i < sources.size() && !sources[i]) continue;
+            const std::string file =
+                i < sources.size() ? std::string(kGameFileNames[i]) : std::string(kManifest);
+            written.emplace_back(::openat(backup.get(), file.c_str(), O_WRONLY | kOpenFlags));
             if (!written.back()) refuseErrno(shown);
 #ifdef SYNC_FILE_RANGE_WRITE
             (void)::sync_file_range(written.back().get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
         }
         for (const UniqueFd& fd : written) syncOrRefuse(fd.get(), shown);
-        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot)},
-                     shown + "/" + kManifest);
         syncOrRefuse(backup.get(), shown);
         syncOrRefuse(day.get(), shown);
     } catch (const BackupRefused&) {
