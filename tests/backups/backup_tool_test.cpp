@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -211,6 +213,11 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
              }
          },
          "vantor: Sicherung VANTOR.BAK/GAME_1/{} ist unvollständig\n"},
+        {"a temporary name in the way",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_directory(g.slotPath(1) / "VANTOR.T1");
+         },
+         "vantor: GAME_1/VANTOR.T1 ist im Weg (bitte entfernen) - nichts verändert\n"},
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -235,6 +242,34 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_EQ(test::fileTree(game.path()), before) << c.name;
     }
+}
+
+// A restore that runs out of room (here a limit on file sizes) says so and changes nothing.
+TEST(BackupTool, ARestoreWithoutRoomSaysSoAndChangesNothing) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1000, 8000));
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        std::string name;
+        const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+        (void)BackupStore(root.get()).makeBackup("GAME_1", readGameFiles(savegame.get()), kNoon);
+    }
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(5, 0));
+    const auto before = test::fileTree(game.path());
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const ToolRun r = run(game.path(), ask(Command::restore, 1), kNoon + 5);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "vantor: GAME_1/LIGLOB.DAT: kein Platz auf dem Datenträger - nichts verändert\n");
+    EXPECT_EQ(test::fileTree(game.path()), before);
 }
 
 TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
