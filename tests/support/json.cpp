@@ -79,7 +79,8 @@ struct Reader {
                 std::string key;
                 Json member;
                 if (!string(key) || !take(':') || !value(member)) return false;
-                v.members.emplace_back(std::move(key), std::move(member));
+                v.keys.push_back(std::move(key));
+                v.values.push_back(std::move(member));
             } while (take(','));
             return take('}');
         }
@@ -135,14 +136,17 @@ Json withoutLabels(const Json& value) {
     out.kind = value.kind;
     out.text = value.text;
     for (const Json& item : value.items) out.items.push_back(withoutLabels(item));
-    for (const auto& [key, member] : value.members) {
-        if (!isLabel(key)) out.members.emplace_back(key, withoutLabels(member));
+    for (std::size_t i = 0; i < value.keys.size(); ++i) {
+        if (isLabel(value.keys[i])) continue;
+        out.keys.push_back(value.keys[i]);
+        out.values.push_back(withoutLabels(value.values[i]));
     }
     return out;
 }
 
 bool operator==(const Json& a, const Json& b) {
-    return a.kind == b.kind && a.text == b.text && a.items == b.items && a.members == b.members;
+    return a.kind == b.kind && a.text == b.text && a.items == b.items && a.keys == b.keys &&
+           a.values == b.values;
 }
 
 }  // namespace vantor::test

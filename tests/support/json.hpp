@@ -16,12 +16,15 @@ struct Json {
     Kind kind = Kind::null;
     std::string text;  // a number's digits, a string's UTF-8, "true"/"false"
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;  // in their order
+    // An object's members in their order: keys[i] names values[i] (two lists, as a pair of a
+    // key and a Json cannot be held before Json is complete).
+    std::vector<std::string> keys;
+    std::vector<Json> values;
 
     // The member `key` of an object; nothing when there is none.
     const Json* find(std::string_view key) const {
-        for (const auto& [name, value] : members) {
-            if (name == key) return &value;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) return &values[i];
         }
         return nullptr;
     }
