@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backup_cost.hpp"
 #include "editor_run.hpp"
 #include "figures.hpp"
 #include "game_setup.hpp"
@@ -85,6 +86,7 @@ int run(int argc, char** argv) {
     stage("base editor", [&] { measureBaseEditor(report, options, game); });
     stage("soldier editor", [&] { measureSoldierEditor(report, options, game); });
     stage("memory", [&] { measureMemory(report, options, game); });
+    stage("backup", [&] { measureBackupCost(report, options, game); });
     report.note(
         "terminal: xterm-256color, 80x25, driven through a pseudo-terminal; idle CPU over " +
         std::to_string(options.idleSeconds) + " s per screen");

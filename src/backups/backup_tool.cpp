@@ -1,12 +1,36 @@
 #include "backups/backup_tool.hpp"
 
+#include <algorithm>
+
 #include "backups/report_texts.hpp"
 #include "backups/savegame_report.hpp"
+#include "console/cp437.hpp"
+#include "records/base_record.hpp"
+#include "records/soldier_record.hpp"
 #include "savefolder/backup_store.hpp"
 
 namespace vantor {
 
 namespace {
+
+// The most of each game file a tool reads: BASE.DAT and SOLDIER.DAT as the game writes them,
+// and far more than the game writes of the two small files. A larger file has been altered.
+constexpr std::int64_t kSmallFileLimit = 65536;
+constexpr SizeLimits kToolLimits = {kSmallFileLimit, kSmallFileLimit,
+                                    kBaseRecordCount* kBaseRecordSize,
+                                    kSoldierRecordCount* kSoldierRecordSize};
+
+// Bytes from a backup folder or the command line as the program shows a savegame's names:
+// every byte as its code page 437 glyph, so no control byte reaches the terminal and the text
+// is valid UTF-8.
+std::string shown(std::string_view bytes) {
+    return cp437::toUtf8(bytes);
+}
+
+// A refusal worded here already (an ambiguous time).
+struct ToolRefusal {
+    std::string line;
+};
 
 std::optional<int> slotNumber(std::string_view text) {
     if (text.empty() || text.size() > 2) return std::nullopt;
@@ -48,7 +72,7 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
         try {
             std::string name;
             const UniqueFd savegame = openSavegameFolder(game, slot, name);
-            now = readGameFiles(savegame.get());
+            now = readGameFiles(savegame.get(), kToolLimits);
         } catch (const BackupRefused&) {
             // No savegame to compare with: every file counts as different.
         }
@@ -61,7 +85,7 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
             bool complete = backup.complete;
             if (complete) {
                 try {
-                    const GameFiles then = store.readBackup(slotName(slot), backup);
+                    const GameFiles then = store.readBackup(slotName(slot), backup, kToolLimits);
                     differs = now ? differingFiles(then, *now)
                                   : std::vector<std::string>(kGameFileNames.begin(),
                                                              kGameFileNames.end());
@@ -69,18 +93,21 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
                     complete = false;
                 }
             }
-            text += "  " + backup.time + "  ";
+            std::string line = "  " + shown(backup.time) + "  ";
+            if (!backup.vantors) line += "(" + std::string(t.playersCopy) + ") ";
             if (!complete) {
-                text += std::string(t.incomplete);
+                line += std::string(t.incomplete);
             } else if (differs.empty()) {
-                text += std::string(t.unchanged);
+                line += std::string(t.unchanged);
             } else {
-                text += std::string(t.differs);
-                for (const std::string& name : differs) text += " " + name;
+                line += std::string(t.differs);
+                for (const std::string& name : differs) line += " " + name;
             }
-            text += "\n";
-            data += std::string(i ? "," : "") + "{\"time\":" + jsonString(backup.time) +
+            text += fitted(line, 4) + "\n";
+            data += std::string(i ? "," : "") + "{\"time\":" + jsonString(shown(backup.time)) +
                     ",\"folder\":" + jsonString(backup.folder) +
+                    ",\"sequence\":" + std::to_string(backup.sequence) +
+                    ",\"vantors\":" + (backup.vantors ? "true" : "false") +
                     ",\"complete\":" + (complete ? "true" : "false") + ",\"differs\":[";
             for (std::size_t d = 0; d < differs.size(); ++d) {
                 data += (d ? "," : "") + jsonString(differs[d]);
@@ -97,24 +124,31 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
     return 0;
 }
 
-// The backup of `slot` that `time` names, or a refusal naming what is missing.
-BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time) {
+// The backup of `slot` that `time` names, or a refusal naming what is missing, or every
+// backup it matches when it matches more than one.
+BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time,
+                         const ReportTexts& t) {
     const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
     if (backups.empty()) throw BackupRefused(BackupRefused::Why::noBackupOf, slotName(slot));
-    const std::optional<BackupEntry> found = findBackup(backups, time);
-    if (!found) throw BackupRefused(BackupRefused::Why::noSuchBackup, slotName(slot), time);
-    return *found;
+    const std::vector<BackupEntry> found = matchingBackups(backups, time);
+    if (found.empty()) throw BackupRefused(BackupRefused::Why::noSuchBackup, slotName(slot), time);
+    if (found.size() > 1) {
+        std::string line = slotName(slot) + " " + shown(time) + " " + std::string(t.ambiguous);
+        for (const BackupEntry& backup : found) line += "\n  " + shown(backup.time);
+        throw ToolRefusal{line};
+    }
+    return found.front();
 }
 
 std::string changesJson(const std::string& slot, const BackupEntry& backup,
                         const std::vector<Change>& changes) {
     std::string out = "{\"savegame\":" + jsonString(slot) +
-                      ",\"backup\":" + jsonString(backup.time) + ",\"changes\":[";
+                      ",\"backup\":{\"folder\":" + jsonString(backup.folder) +
+                      ",\"sequence\":" + std::to_string(backup.sequence) +
+                      ",\"time\":" + jsonString(shown(backup.time)) + "},\"changes\":[";
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Change& c = changes[i];
-        out += (i ? "," : "") + std::string("{\"subject\":") + jsonString(c.subject) +
-               ",\"field\":" + jsonString(c.field) + ",\"old\":" + jsonString(c.before) +
-               ",\"new\":" + jsonString(c.after) + ",\"text\":" + jsonString(c.line()) + "}";
+        out += (i ? ",{" : "{") + c.json + ",\"label\":" + jsonString(c.line()) + "}";
     }
     return out + "]}\n";
 }
@@ -122,7 +156,8 @@ std::string changesJson(const std::string& slot, const BackupEntry& backup,
 // The refusal in the words of the report texts.
 std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
     using Why = BackupRefused::Why;
-    const std::string subject = refused.subject;
+    const std::string subject = shown(refused.subject);
+    const std::string cause = shown(refused.cause);
     const auto nothingChanged = [&](std::string_view what) {
         return subject + " " + std::string(what) + " - " + std::string(t.nothingChanged);
     };
@@ -158,10 +193,23 @@ std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
         case Why::noBackupOf:
             return std::string(t.noBackupOf) + " " + subject;
         case Why::noSuchBackup:
-            return std::string(t.noSuchBackup) + " " + subject + ": " + refused.cause;
+            return std::string(t.noSuchBackup) + " " + subject + ": " + cause;
+        case Why::tooLarge:
+            return subject + " " + std::string(t.tooLarge);
+        case Why::full:
+            return subject + ": " + std::string(t.full) + " - " + std::string(t.nothingChanged);
+        case Why::undone:
+            return subject + ": " + cause + " - " + std::string(t.undone);
+        case Why::halfDone:
+            return subject + ": " + cause + " - " + std::string(t.halfDone);
     }
     // The system's reason follows where there is one.
-    return refused.cause.empty() ? line : line + ": " + refused.cause;
+    return cause.empty() ? line : line + ": " + cause;
+}
+
+// A refusal for scripts: {"error":{"label":"..."}}, the words only in the label.
+std::string errorJson(const std::string& line) {
+    return "{\"error\":{\"label\":" + jsonString(line) + "}}\n";
 }
 
 int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now,
@@ -173,27 +221,34 @@ int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_
     BackupStore store(game);
     switch (request.command) {
         case ToolRequest::Command::show: {
-            const SavegameReport report = reportOf(readGameFiles(savegame.get()), language);
+            const SavegameReport report =
+                reportOf(readGameFiles(savegame.get(), kToolLimits), language);
             out += request.json ? showJson(slot, report) : showText(slot, report);
             return 0;
         }
         case ToolRequest::Command::changes: {
-            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time, t);
             const std::vector<Change> changes =
-                changesBetween(reportOf(store.readBackup(slot, backup), language),
-                               reportOf(readGameFiles(savegame.get()), language));
+                changesBetween(reportOf(store.readBackup(slot, backup, kToolLimits), language),
+                               reportOf(readGameFiles(savegame.get(), kToolLimits), language));
             if (request.json) {
                 out += changesJson(slot, backup, changes);
             } else {
-                for (const Change& change : changes) out += change.line() + "\n";
+                for (const Change& change : changes) out += fitted(change.line(), 4) + "\n";
             }
             return 0;
         }
         case ToolRequest::Command::restore: {
-            const BackupEntry backup = chosenBackup(store, request.slot, request.time);
+            const BackupEntry backup = chosenBackup(store, request.slot, request.time, t);
             const BackupEntry before = store.restore(savegame.get(), slot, backup, now);
-            out += slot + " " + std::string(t.restored) + " " + backup.time + " (" +
-                   std::string(t.savedBefore) + " " + before.time + ")\n";
+            out += slot + " " + std::string(t.restored) + " " + shown(backup.time);
+            // The state before is named only while that backup is there to be restored.
+            const std::vector<BackupEntry> after = store.listBackups(slot);
+            const bool kept = std::any_of(after.begin(), after.end(), [&](const BackupEntry& b) {
+                return b.vantors && b.folder == before.folder && b.complete;
+            });
+            if (kept) out += " (" + std::string(t.savedBefore) + " " + shown(before.time) + ")";
+            out += "\n";
             return 0;
         }
         case ToolRequest::Command::interactive:
@@ -225,12 +280,14 @@ ParsedArguments toolRequest(const ToolOptions& options) {
         request.command == Command::restore || request.command == Command::changes;
     const std::size_t words = takesTime ? 2 : 0;
     if (options.operands.size() > words) {
-        return failure("extra operand '" + options.operands[words] + "'");
+        return failure("extra operand '" + shown(options.operands[words]) + "'");
     }
     if (request.command == Command::restore || request.command == Command::changes ||
         request.command == Command::show) {
         const std::optional<int> slot = slotNumber(options.slot);
-        if (!slot) return failure("invalid savegame number '" + options.slot + "' (1 to 10)");
+        if (!slot) {
+            return failure("invalid savegame number '" + shown(options.slot) + "' (1 to 10)");
+        }
         request.slot = *slot;
     }
     for (std::size_t i = 0; i < options.operands.size(); ++i) {
@@ -247,7 +304,13 @@ int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameF
             return listAll(game.get(), request.json, out, reportTexts(language));
         return runOnSlot(request, game.get(), out, now, language);
     } catch (const BackupRefused& refused) {
-        err += "vantor: " + refusalLine(refused, reportTexts(language)) + "\n";
+        const std::string line = refusalLine(refused, reportTexts(language));
+        err += "vantor: " + line + "\n";
+        if (request.json) out += errorJson(line);
+        return 1;
+    } catch (const ToolRefusal& refused) {
+        err += "vantor: " + refused.line + "\n";
+        if (request.json) out += errorJson(refused.line);
         return 1;
     }
 }

@@ -73,6 +73,12 @@ constexpr ReportTexts kGerman{
     .isIncomplete = "ist unvollständig",
     .inUse = "wird gerade von einem laufenden Vantor benutzt",
     .inTheWay = "ist im Weg (bitte entfernen)",
+    .tooLarge = "ist größer als das Spiel sie schreibt (verändert)",
+    .full = "kein Platz auf dem Datenträger",
+    .undone = "Wiederherstellung zurückgenommen, Spielstand wie zuvor",
+    .halfDone = "Wiederherstellung nur teilweise zurückgenommen; der Stand davor ist in",
+    .ambiguous = "ist mehrdeutig, es passen:",
+    .playersCopy = "Kopie des Spielers",
 };
 
 // In the words of the English edition where it has them: its soldier screen's labels, its
@@ -133,6 +139,12 @@ constexpr ReportTexts kEnglish{
     .isIncomplete = "is incomplete",
     .inUse = "is in use by a running Vantor",
     .inTheWay = "is in the way (please remove it)",
+    .tooLarge = "is larger than the game writes it (altered)",
+    .full = "no space left on the disk",
+    .undone = "restore taken back, the savegame is as it was",
+    .halfDone = "restore only partly taken back; the state before is in",
+    .ambiguous = "is ambiguous, it matches:",
+    .playersCopy = "player's copy",
 };
 
 }  // namespace

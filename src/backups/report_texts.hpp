@@ -68,6 +68,12 @@ struct ReportTexts {
     std::string_view isIncomplete;
     std::string_view inUse;
     std::string_view inTheWay;
+    std::string_view tooLarge;
+    std::string_view full;
+    std::string_view undone;
+    std::string_view halfDone;
+    std::string_view ambiguous;
+    std::string_view playersCopy;
 };
 
 // The texts of `language`; German is the program's own.
@@ -131,6 +137,12 @@ constexpr void forEachReportText(Visit&& visit, const Tables&... t) {
     visit("isIncomplete", t.isIncomplete...);
     visit("inUse", t.inUse...);
     visit("inTheWay", t.inTheWay...);
+    visit("tooLarge", t.tooLarge...);
+    visit("full", t.full...);
+    visit("undone", t.undone...);
+    visit("halfDone", t.halfDone...);
+    visit("ambiguous", t.ambiguous...);
+    visit("playersCopy", t.playersCopy...);
 }
 
 }  // namespace vantor

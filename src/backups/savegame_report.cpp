@@ -77,29 +77,30 @@ SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead, const Word
     report.name =
         nameBytes(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
     report.dead = dead;
-    const auto number = [&](std::string_view label, FieldSpan field) {
+    const auto number = [&](const char* key, std::string_view label, FieldSpan field) {
         const int v = s.value(field);
-        report.values.push_back({std::string(label), std::to_string(v), v});
+        report.values.push_back({key, std::string(label), std::to_string(v), v});
     };
-    number(t.courage, f::courage);
+    number("courage", t.courage, f::courage);
     const int rank = s.value(f::rank);
-    report.values.push_back({std::string(t.rank), labelOr(w.names.rankName(rank), rank, w), rank});
+    report.values.push_back(
+        {"rank", std::string(t.rank), labelOr(w.names.rankName(rank), rank, w), rank, true});
     const int armour = s.value(f::armour);
-    report.values.push_back(
-        {std::string(t.armour), labelOr(w.names.armourName(armour), armour, w), armour});
-    number(t.woundRecovery, f::woundRecovery);
-    number(t.timeUnits, f::timeUnits);
-    number(t.health, f::health);
-    number(t.stamina, f::stamina);
-    number(t.throwingAccuracy, f::throwingAccuracy);
-    number(t.firingAccuracy, f::firingAccuracy);
-    number(t.strength, f::strength);
-    number(t.reactions, f::reactions);
-    number(t.msSkill, f::msSkill);
-    number(t.msStrength, f::msStrength);
+    report.values.push_back({"armour", std::string(t.armour),
+                             labelOr(w.names.armourName(armour), armour, w), armour, true});
+    number("woundRecovery", t.woundRecovery, f::woundRecovery);
+    number("timeUnits", t.timeUnits, f::timeUnits);
+    number("health", t.health, f::health);
+    number("stamina", t.stamina, f::stamina);
+    number("throwingAccuracy", t.throwingAccuracy, f::throwingAccuracy);
+    number("firingAccuracy", t.firingAccuracy, f::firingAccuracy);
+    number("strength", t.strength, f::strength);
+    number("reactions", t.reactions, f::reactions);
+    number("msSkill", t.msSkill, f::msSkill);
+    number("msStrength", t.msStrength, f::msStrength);
     const int training = s.value(f::msTraining);
-    report.values.push_back(
-        {std::string(t.msTraining), std::string(training == 1 ? t.yes : t.no), training});
+    report.values.push_back({"msTraining", std::string(t.msTraining),
+                             std::string(training == 1 ? t.yes : t.no), training});
     return report;
 }
 
@@ -109,6 +110,29 @@ std::string moneyText(const std::optional<std::uint32_t>& money, const Words& w)
 
 std::string subject(std::string_view word, const std::string& name) {
     return std::string(word) + " " + name;
+}
+
+std::string jsonNumber(std::optional<std::int64_t> number) {
+    return number ? std::to_string(*number) : "null";
+}
+
+// The JSON members "old" and "new".
+std::string oldAndNew(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
+    return ",\"old\":" + jsonNumber(before) + ",\"new\":" + jsonNumber(after);
+}
+
+std::string baseMembers(const BaseReport& base) {
+    return "\"base\":" + std::to_string(base.record) + ",\"name\":" + jsonString(base.name);
+}
+
+std::string soldierMembers(const SoldierReport& soldier) {
+    return "\"soldier\":" + std::to_string(soldier.record) +
+           ",\"name\":" + jsonString(soldier.name);
+}
+
+// A soldier's state as a number: 1 alive, 0 dead.
+std::int64_t aliveNumber(const SoldierReport& soldier) {
+    return soldier.dead ? 0 : 1;
 }
 
 }  // namespace
@@ -142,6 +166,36 @@ std::string jsonString(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+std::string fitted(const std::string& line, int indent) {
+    constexpr std::size_t kColumns = 80;
+    std::string out;
+    std::string rest = line;
+    const auto columns = [](std::string_view text) {
+        std::size_t n = 0;
+        for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    while (columns(rest) > kColumns) {
+        // The byte where column 81 starts, then the last blank before it.
+        std::size_t at = 0;
+        for (std::size_t n = 0; at < rest.size(); ++at) {
+            if ((static_cast<unsigned char>(rest[at]) & 0xC0) != 0x80 && n++ == kColumns) break;
+        }
+        std::size_t cut = rest.rfind(' ', at);
+        const std::size_t lead = rest.find_first_not_of(' ');
+        if (cut == std::string::npos || cut <= lead) {
+            // No blank to break at: break inside the word, at a whole character.
+            cut = at;
+            out += rest.substr(0, cut) + "\n";
+            rest = std::string(static_cast<std::size_t>(indent), ' ') + rest.substr(cut);
+            continue;
+        }
+        out += rest.substr(0, cut) + "\n";
+        rest = std::string(static_cast<std::size_t>(indent), ' ') + rest.substr(cut + 1);
+    }
+    return out + rest;
 }
 
 std::string Change::line() const {
@@ -187,9 +241,13 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
     const ReportTexts& t = w.t;
     std::vector<Change> changes;
     const std::string none(t.missing);
+    const auto money = [](const std::optional<std::uint32_t>& m) {
+        return m ? std::optional<std::int64_t>(*m) : std::nullopt;
+    };
     if (before.money != after.money) {
         changes.push_back(
-            {std::string(t.money), "", moneyText(before.money, w), moneyText(after.money, w)});
+            {std::string(t.money), "", moneyText(before.money, w), moneyText(after.money, w),
+             "\"kind\":\"money\"" + oldAndNew(money(before.money), money(after.money))});
     }
     for (const BaseReport& now : after.bases) {
         const BaseReport* old = nullptr;
@@ -204,21 +262,38 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
             if (!old && line.quantity == 0) continue;
             changes.push_back({who, std::string(t.store) + " " + line.name,
                                old ? numberText(was, w.language) : none,
-                               numberText(line.quantity, w.language)});
+                               numberText(line.quantity, w.language),
+                               "\"kind\":\"store\"," + baseMembers(now) +
+                                   ",\"item\":" + std::to_string(line.item) +
+                                   oldAndNew(old ? std::optional<std::int64_t>(was) : std::nullopt,
+                                             line.quantity)});
         }
         for (std::size_t k = 0; k < now.cells.size(); ++k) {
             const CellReport& cell = now.cells[k];
             if (old && old->cells[k].text == cell.text) continue;
-            changes.push_back({who,
-                               std::string(t.row) + " " + std::to_string(cell.row) + ", " +
-                                   std::string(t.column) + " " + std::to_string(cell.column),
-                               old ? old->cells[k].text : none, cell.text});
+            const auto cellJson = [](const CellReport* c) -> std::string {
+                if (c == nullptr) return "null";
+                return "{\"code\":" + std::to_string(c->code) +
+                       ",\"days\":" + std::to_string(c->days) + "}";
+            };
+            changes.push_back(
+                {who,
+                 std::string(t.row) + " " + std::to_string(cell.row) + ", " +
+                     std::string(t.column) + " " + std::to_string(cell.column),
+                 old ? old->cells[k].text : none, cell.text,
+                 "\"kind\":\"cell\"," + baseMembers(now) + ",\"row\":" + std::to_string(cell.row) +
+                     ",\"column\":" + std::to_string(cell.column) + ",\"old\":" +
+                     cellJson(old ? &old->cells[k] : nullptr) + ",\"new\":" + cellJson(&cell)});
         }
     }
     for (const BaseReport& old : before.bases) {
         bool kept = false;
         for (const BaseReport& b : after.bases) kept = kept || b.record == old.record;
-        if (!kept) changes.push_back({subject(t.base, old.name), "", old.name, none});
+        if (!kept) {
+            changes.push_back(
+                {subject(t.base, old.name), "", old.name, none,
+                 "\"kind\":\"base\"," + baseMembers(old) + oldAndNew(1, std::nullopt)});
+        }
     }
     for (const SoldierReport& now : after.soldiers) {
         const SoldierReport* old = nullptr;
@@ -226,17 +301,27 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
             if (s.record == now.record) old = &s;
         }
         const std::string who = subject(t.soldier, now.name);
+        const std::string alive =
+            "\"kind\":\"soldier\"," + soldierMembers(now) + ",\"field\":\"alive\"";
         if (!old) {
-            changes.push_back({who, "", none, std::string(now.dead ? t.dead : t.alive)});
+            changes.push_back({who, "", none, std::string(now.dead ? t.dead : t.alive),
+                               alive + oldAndNew(std::nullopt, aliveNumber(now))});
             continue;
         }
         if (old->dead != now.dead) {
             changes.push_back({who, "", std::string(old->dead ? t.dead : t.alive),
-                               std::string(now.dead ? t.dead : t.alive)});
+                               std::string(now.dead ? t.dead : t.alive),
+                               alive + oldAndNew(aliveNumber(*old), aliveNumber(now))});
         }
         for (std::size_t v = 0; v < now.values.size(); ++v) {
             if (old->values[v].text == now.values[v].text) continue;
-            changes.push_back({who, now.values[v].label, old->values[v].text, now.values[v].text});
+            const auto code = [](const SoldierValue& value) {
+                return value.code ? std::optional<std::int64_t>(*value.code) : std::nullopt;
+            };
+            changes.push_back({who, now.values[v].label, old->values[v].text, now.values[v].text,
+                               "\"kind\":\"soldier\"," + soldierMembers(now) +
+                                   ",\"field\":" + jsonString(now.values[v].key) +
+                                   oldAndNew(code(old->values[v]), code(now.values[v]))});
         }
     }
     for (const SoldierReport& old : before.soldiers) {
@@ -244,7 +329,9 @@ std::vector<Change> changesBetween(const SavegameReport& before, const SavegameR
         for (const SoldierReport& s : after.soldiers) kept = kept || s.record == old.record;
         if (!kept) {
             changes.push_back(
-                {subject(t.soldier, old.name), "", std::string(old.dead ? t.dead : t.alive), none});
+                {subject(t.soldier, old.name), "", std::string(old.dead ? t.dead : t.alive), none,
+                 "\"kind\":\"soldier\"," + soldierMembers(old) + ",\"field\":\"alive\"" +
+                     oldAndNew(aliveNumber(old), std::nullopt)});
         }
     }
     return changes;
@@ -272,7 +359,9 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
             for (int column = 1; column <= kGridSize; ++column) {
                 const CellReport& cell =
                     base.cells[static_cast<std::size_t>((row - 1) * kGridSize + column - 1)];
-                const std::string code = cell.code == 255 ? "--" : std::to_string(cell.code);
+                // The other parts of a U-Boot-Box read 16, as the base editor shows them.
+                const int shownCode = cell.code >= 17 && cell.code <= 19 ? 16 : cell.code;
+                const std::string code = cell.code == 255 ? "--" : std::to_string(shownCode);
                 const std::string days = cell.days == 255 ? "--" : std::to_string(cell.days);
                 char text[32];
                 std::snprintf(text, sizeof text, "%3s/%-3s ", code.c_str(), days.c_str());
@@ -291,7 +380,7 @@ std::string showText(const std::string& slot, const SavegameReport& report) {
                 names += (names.empty() ? "" : ", ") + std::to_string(code) + " " +
                          facilityName(code, w);
         }
-        if (!names.empty()) out += "\n    " + names;
+        if (!names.empty()) out += "\n" + fitted("    " + names, 4);
         out += "\n  " + std::string(t.store) + ":\n";
         for (const StoreLine& line : base.store) {
             if (line.quantity == 0) continue;
@@ -325,15 +414,15 @@ std::string showJson(const std::string& slot, const SavegameReport& report) {
             out += (k ? "," : "") + std::string("{\"row\":") + std::to_string(c.row) +
                    ",\"column\":" + std::to_string(c.column) +
                    ",\"code\":" + std::to_string(c.code) + ",\"days\":" + std::to_string(c.days) +
-                   ",\"text\":" + jsonString(c.text) + "}";
+                   ",\"label\":" + jsonString(c.text) + "}";
         }
         out += "],\"store\":[";
         bool first = true;
         for (const StoreLine& line : base.store) {
             if (line.quantity == 0) continue;
             out += (first ? "" : ",") + std::string("{\"item\":") + std::to_string(line.item) +
-                   ",\"name\":" + jsonString(line.name) +
-                   ",\"quantity\":" + std::to_string(line.quantity) + "}";
+                   ",\"quantity\":" + std::to_string(line.quantity) +
+                   ",\"label\":" + jsonString(line.name) + "}";
             first = false;
         }
         out += "]}";
@@ -343,14 +432,12 @@ std::string showJson(const std::string& slot, const SavegameReport& report) {
         const SoldierReport& soldier = report.soldiers[s];
         out += (s ? ",{" : "{") + std::string("\"record\":") + std::to_string(soldier.record) +
                ",\"name\":" + jsonString(soldier.name) +
-               ",\"dead\":" + (soldier.dead ? "true" : "false") + ",\"values\":[";
-        for (std::size_t v = 0; v < soldier.values.size(); ++v) {
-            const SoldierValue& value = soldier.values[v];
-            out += (v ? "," : "") + std::string("{\"label\":") + jsonString(value.label) +
-                   ",\"text\":" + jsonString(value.text) +
-                   ",\"code\":" + (value.code ? std::to_string(*value.code) : "null") + "}";
+               ",\"dead\":" + (soldier.dead ? "true" : "false");
+        for (const SoldierValue& value : soldier.values) {
+            out += ",\"" + value.key + "\":" + (value.code ? std::to_string(*value.code) : "null");
+            if (value.named) out += ",\"" + value.key + "Label\":" + jsonString(value.text);
         }
-        out += "]}";
+        out += "}";
     }
     return out + "]}\n";
 }

@@ -35,9 +35,11 @@ struct BaseReport {
 };
 
 struct SoldierValue {
+    std::string key;  // the JSON key, the same in every language: "courage", "rank"
     std::string label;
     std::string text;         // the value as shown: a number, a rank or armour label, ja/nein
     std::optional<int> code;  // the stored byte
+    bool named = false;       // rank and armour: the text is a name, the code its number
 };
 
 struct SoldierReport {
@@ -60,6 +62,10 @@ struct Change {
     std::string subject;  // "Geld", "Basis Atlantis", "Soldat Hans Berger"
     std::string field;    // "Lager Ajax-Werfer", "Reihe 2, Spalte 3", "Mut"; empty for money
     std::string before, after;
+    // The same for scripts: the members of its JSON object but the label, the same in every
+    // language: "kind", what it concerns (base, item, cell, soldier, field), "old" and "new"
+    // as numbers (null where there was none).
+    std::string json;
 
     // "Geld: 1.000 -> 500.000.000", "Basis Atlantis, Lager Ajax-Werfer: 5 -> 10".
     std::string line() const;
@@ -83,6 +89,10 @@ std::string germanNumber(std::int64_t number);
 
 // A number grouped as `language` writes it: 500.000.000 in German, 500,000,000 in English.
 std::string numberText(std::int64_t number, Language language);
+
+// `line` (UTF-8, no line feed) broken at blanks into lines of at most 80 columns, each line
+// after the first indented by `indent` blanks; a word longer than a line is broken inside.
+std::string fitted(const std::string& line, int indent);
 
 // `text` as a JSON string, quotes included.
 std::string jsonString(std::string_view text);

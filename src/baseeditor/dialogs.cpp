@@ -35,10 +35,10 @@ void changedByOther(TextConsole& console, const Interface& ui, SaveFolder& folde
 // No backup could be made: nothing was written. The message stands in the message box as the
 // one above does; after SPACE the screen shows the layout as edited, still unsaved.
 void refusedForWantOfABackup(TextConsole& console, const Interface& ui,
-                             const BaseEditorState& state) {
+                             const BaseEditorState& state, WriteRefused::Cause cause) {
     drawMessageBox(console);
     console.setColours(4, 0);
-    printAt(console, 23, 3, ui.texts.otherProgram.noBackup.text);
+    printAt(console, 23, 3, noBackupText(ui.texts, cause).text);
     console.awaitSpace();
     console.setColours(7, 0);
     drawBaseScreen(console, ui, state);
@@ -135,8 +135,8 @@ void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
                 if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
                     return changedByOther(console, ui, folder, state);
                 }
-            } catch (const WriteRefused&) {
-                return refusedForWantOfABackup(console, ui, state);
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, ui, state, refused.cause);
             }
             folder.makeDurable();
             state.fileLayout = state.layout;
@@ -163,8 +163,8 @@ void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
             try {
                 if (!copyInto(folder, state, targets, 1, count))
                     return changedByOther(console, ui, folder, state);
-            } catch (const WriteRefused&) {
-                return refusedForWantOfABackup(console, ui, state);
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, ui, state, refused.cause);
             }
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToAll.text);
             console.awaitSpace();
@@ -175,8 +175,8 @@ void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
                 if (!copyInto(folder, state, targets, target, target)) {
                     return changedByOther(console, ui, folder, state);
                 }
-            } catch (const WriteRefused&) {
-                return refusedForWantOfABackup(console, ui, state);
+            } catch (const WriteRefused& refused) {
+                return refusedForWantOfABackup(console, ui, state, refused.cause);
             }
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToOne.text);
             console.awaitSpace();

@@ -1,31 +1,53 @@
 #include "savefolder/backup_guard.hpp"
 
-#include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "savefolder/backup_store.hpp"
-#include "savefolder/save_folder.hpp"
 
 namespace vantor {
+
+namespace {
+
+// The kind of cause of a backup that could not be made, as the screens word it.
+WriteRefused::Cause causeOf(const BackupRefused& refused) {
+    using Cause = WriteRefused::Cause;
+    using Why = BackupRefused::Why;
+    switch (refused.why) {
+        case Why::link:
+        case Why::hardLinked:
+            return Cause::link;
+        case Why::notRegular:
+        case Why::inTheWay:
+            return Cause::inTheWay;
+        case Why::full:
+            return Cause::full;
+        default:
+            break;
+    }
+    // Not a switch: some of these codes share a value on some systems.
+    const int e = refused.error;
+    if (e == ENOSPC || e == EDQUOT || e == EFBIG) return Cause::full;
+    if (e == EROFS || e == EACCES || e == EPERM) return Cause::readOnly;
+    if (e == ELOOP) return Cause::link;
+    if (e == EEXIST || e == ENOTDIR || e == EISDIR) return Cause::inTheWay;
+    return Cause::other;
+}
+
+}  // namespace
 
 void BackupGuard::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                    const std::vector<std::string>& createdThisRun) {
     try {
-        GameFiles files = readGameFiles(savegame);
-        for (GameFile& file : files) {
-            const bool created = std::any_of(
-                createdThisRun.begin(), createdThisRun.end(),
-                [&](const std::string& name) { return sameIgnoringCase(name, file.name); });
-            if (created) file = GameFile{file.name, false, {}};
-        }
-        const BackupEntry made = BackupStore(gameFolder).makeBackup(folderName, files, clock_());
+        const BackupEntry made =
+            BackupStore(gameFolder).backUpSavegame(savegame, folderName, createdThisRun, clock_());
         lastFailure_.clear();
         std::string slot(folderName);
         for (char& c : slot) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         made_.push_back({slot, "VANTOR.BAK/" + slot + "/" + made.folder});
     } catch (const BackupRefused& refused) {
         lastFailure_ = refused.what();
-        throw WriteRefused(kNoBackupMessage);
+        throw WriteRefused(lastFailure_, causeOf(refused));
     }
 }
 

@@ -11,10 +11,6 @@
 
 namespace vantor {
 
-// The German message line of a write refused for want of a backup.
-inline constexpr char kNoBackupMessage[] =
-    "Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)";
-
 class BackupGuard : public WriteGuard {
   public:
     // `clock` gives the time each backup is stamped with (the system clock by default).
@@ -23,7 +19,8 @@ class BackupGuard : public WriteGuard {
 
     // Makes the backup of the savegame folder into VANTOR.BAK/<folder name in upper case>/; the
     // files created this run are recorded as missing. A backup that cannot be made throws
-    // WriteRefused with kNoBackupMessage (the cause is kept in lastFailure()).
+    // WriteRefused naming the kind of cause where it is one the screens word (a link, a full
+    // or read-only disk, something in the way); the whole cause is kept in lastFailure().
     void beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                           const std::vector<std::string>& createdThisRun) override;
 

@@ -16,7 +16,7 @@ UniqueFd openGameFolder(const std::filesystem::path&) {
 UniqueFd openSavegameFolder(int, int, std::string&) {
     unavailable();
 }
-GameFiles readGameFiles(int) {
+GameFiles readGameFiles(int, const SizeLimits&) {
     unavailable();
 }
 bool gameFilesLocked(int) {
@@ -25,13 +25,20 @@ bool gameFilesLocked(int) {
 BackupEntry BackupStore::makeBackup(std::string_view, const GameFiles&, std::time_t) {
     unavailable();
 }
+BackupEntry BackupStore::backUpSavegame(int, std::string_view, const std::vector<std::string>&,
+                                        std::time_t) {
+    unavailable();
+}
 std::vector<BackupEntry> BackupStore::listBackups(std::string_view) const {
     unavailable();
 }
-GameFiles BackupStore::readBackup(std::string_view, const BackupEntry&) const {
+GameFiles BackupStore::readBackup(std::string_view, const BackupEntry&, const SizeLimits&) const {
     unavailable();
 }
 BackupEntry BackupStore::restore(int, std::string_view, const BackupEntry&, std::time_t) {
+    unavailable();
+}
+std::vector<BackupEntry> matchingBackups(const std::vector<BackupEntry>&, std::string_view) {
     unavailable();
 }
 std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::string_view) {
@@ -45,6 +52,7 @@ std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::stri
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,9 +71,10 @@ namespace {
 constexpr char kStoreFolder[] = "VANTOR.BAK";
 constexpr char kManifest[] = "VANTOR.TXT";
 constexpr char kManifestNew[] = "VANTOR.NEW";
-constexpr char kRestoreTemp[] = "VANTOR.TMP";
 constexpr char kSignature[] = "vantor-backup 1";
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+// A manifest is a few hundred bytes; anything far larger is no manifest and is never read.
+constexpr off_t kManifestLimit = 4096;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -73,6 +82,11 @@ std::string upper(std::string_view text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+// The temporary file of a restore for the game file `i`: VANTOR.T0 to VANTOR.T3.
+std::string restoreTemp(std::size_t i) {
+    return "VANTOR.T" + std::to_string(i);
 }
 
 using Why = BackupRefused::Why;
@@ -83,7 +97,8 @@ using Why = BackupRefused::Why;
 
 // With the system's reason for the latest failed call.
 [[noreturn]] void refuseErrno(Why why, const std::string& subject) {
-    throw BackupRefused(why, subject, std::strerror(errno));
+    const int error = errno;
+    throw BackupRefused(why, subject, std::strerror(error), error);
 }
 
 [[noreturn]] void refuseErrno(const std::string& subject) {
@@ -118,12 +133,13 @@ UniqueFd openFolder(int parent, const std::string& name) {
     return UniqueFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | kOpenFlags));
 }
 
-// The folder `name` of `parent`, made when it is not there; never a link.
-UniqueFd makeFolder(int parent, const std::string& name, const std::string& shown) {
-    if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) refuseErrno(shown);
+// The folder `name` of `parent`, made when it is not there (then `made` is set); never a link.
+UniqueFd makeFolder(int parent, const std::string& name, const std::string& shown, bool& made) {
+    made = ::mkdirat(parent, name.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) refuseErrno(shown);
     UniqueFd folder = openFolder(parent, name);
     if (!folder) refuseErrno(shown);
-    if (::fsync(parent) != 0 && errno != EINVAL) refuseErrno(shown);
+    if (made && ::fsync(parent) != 0 && errno != EINVAL) refuseErrno(shown);
     return folder;
 }
 
@@ -131,24 +147,26 @@ void syncOrRefuse(int fd, const std::string& shown) {
     if (::fsync(fd) != 0 && errno != EINVAL) refuseErrno(shown);
 }
 
-bool readAll(int fd, std::string& bytes) {
-    bytes.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+bool readAll(int fd, std::string& bytes, std::size_t size) {
+    bytes.assign(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+        if (n == 0) return false;  // cut short since its size was taken
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             return false;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAllAt(int fd, std::string_view bytes, off_t at) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -159,39 +177,119 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new file `name` in `folder` holding `bytes`, made durable. Refuses an existing name.
-void writeNewFile(int folder, const std::string& name, std::string_view bytes,
-                  const std::string& shown) {
+// 64-bit FNV-1a, fed piece by piece. A run of zero bytes only multiplies by the prime, so a
+// hole of any length costs a few multiplications (prime to the power of its length).
+struct Checksum {
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t hash = 14695981039346656037ull;
+
+    void add(std::string_view bytes) {
+        for (char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= kPrime;
+        }
+    }
+    void addZeros(std::uint64_t count) {
+        std::uint64_t factor = 1, base = kPrime;
+        for (; count > 0; count >>= 1) {
+            if (count & 1) factor *= base;
+            base *= base;
+        }
+        hash *= factor;
+    }
+    std::string text() const {
+        char out[17];
+        std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
+        return out;
+    }
+};
+
+std::string checksum(std::string_view bytes) {
+    Checksum sum;
+    sum.add(bytes);
+    return sum.text();
+}
+
+// Reads the `size` bytes of `from` extent by extent (SEEK_DATA, SEEK_HOLE), feeding `sum` and,
+// where `to` is open, writing the data at the same offsets there: holes are skipped, never
+// read or written, and the copy ends as long as the original. False when a read or write fails
+// or the file is shorter than `size`.
+bool copyExtents(int from, int to, off_t size, Checksum& sum) {
+    std::string buffer(1 << 16, '\0');
+    off_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) {
+                data = size;  // only a hole is left
+            } else if (errno == EINVAL) {
+                data = at;  // a file system without holes: all of it is data
+            } else {
+                return false;
+            }
+        }
+        data = std::min(data, size);
+        sum.addZeros(static_cast<std::uint64_t>(data - at));
+        if (data >= size) break;
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        hole = hole < 0 ? size : std::min(hole, size);
+        for (off_t pos = data; pos < hole;) {
+            const auto want = static_cast<std::size_t>(
+                std::min<off_t>(hole - pos, static_cast<off_t>(buffer.size())));
+            const ssize_t n = ::pread(from, buffer.data(), want, pos);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            const std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+            sum.add(piece);
+            if (to >= 0 && !writeAllAt(to, piece, pos)) return false;
+            pos += n;
+        }
+        at = hole;
+    }
+    return to < 0 || ::ftruncate(to, size) == 0;
+}
+
+// What goes into a new file: bytes held in memory, or the file behind `fd` as it is on disk.
+struct Source {
+    std::string_view bytes;
+    int fd = -1;
+    off_t size = 0;
+};
+
+// A new file `name` in `folder` holding `source`, made durable; its checksum goes to `sum`.
+// Refuses an existing name; a file that could not be finished is removed again.
+void writeNewFile(int folder, const std::string& name, const Source& source,
+                  const std::string& shown, std::string* sum = nullptr, int injected = 0,
+                  bool sync = true) {
     UniqueFd file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
-    if (!file || !writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
+    if (!file) refuseErrno(Why::inTheWay, shown);
+    Checksum hash;
+    bool written = injected == 0;
+    if (!written) {
+        errno = injected;
+    } else if (source.fd >= 0) {
+        written = copyExtents(source.fd, file.get(), source.size, hash);
+    } else {
+        hash.add(source.bytes);
+        written = writeAllAt(file.get(), source.bytes, 0);
+    }
+    if (!written || (sync && ::fsync(file.get()) != 0) || file.reset() != 0) {
         const int cause = errno;
         file.reset();
         ::unlinkat(folder, name.c_str(), 0);
         errno = cause;
-        refuseErrno(shown);
+        refuseErrno(cause == ENOSPC || cause == EDQUOT || cause == EFBIG ? Why::full : Why::failed,
+                    shown);
     }
-    if (file.reset() != 0) refuseErrno(shown);
-}
-
-// 64-bit FNV-1a of the bytes, as 16 hexadecimal digits.
-std::string checksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    if (sum != nullptr) *sum = hash.text();
 }
 
 std::tm localTime(std::time_t now) {
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return local;
 }
 
@@ -215,26 +313,38 @@ bool isTimeName(std::string_view name) {
 
 struct Manifest {
     std::string time;
+    std::string folder;    // the folder it was written in, "20261224/103015"
+    std::string savegame;  // "GAME_3"
+    std::int64_t sequence = 0;
     bool complete = false;
     struct Entry {
         bool present = false;
         std::string name;  // the name it had in the savegame
-        std::size_t size = 0;
+        std::int64_t size = 0;
         std::string sum;
     };
     std::array<Entry, kGameFileNames.size()> files{};
 };
 
-std::string manifestText(const GameFiles& files, const std::string& time, std::string_view slot,
-                         bool complete) {
-    std::string out = std::string(kSignature) + "\n" + "time " + time + "\n" + "savegame " +
-                      std::string(slot) + "\n" + "state " + (complete ? "complete" : "incomplete") +
-                      "\n";
+// One game file of a backup being made: its name in the savegame, size and checksum.
+struct Recorded {
+    bool present = false;
+    std::string name;
+    std::int64_t size = 0;
+    std::string sum;
+};
+
+std::string manifestText(const std::array<Recorded, kGameFileNames.size()>& files,
+                         const BackupEntry& entry, std::string_view slot) {
+    std::string out = std::string(kSignature) + "\n" + "sequence " +
+                      std::to_string(entry.sequence) + "\n" + "folder " + entry.folder + "\n" +
+                      "time " + entry.time + "\n" + "savegame " + std::string(slot) + "\n" +
+                      "state complete\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name(kGameFileNames[i]);
         if (files[i].present) {
-            out += "file " + name + " " + std::to_string(files[i].bytes.size()) + " " +
-                   checksum(files[i].bytes) + " " + files[i].name + "\n";
+            out += "file " + name + " " + std::to_string(files[i].size) + " " + files[i].sum + " " +
+                   files[i].name + "\n";
         } else {
             out += "missing " + name + "\n";
         }
@@ -253,19 +363,28 @@ std::vector<std::string> wordsOf(std::string_view line) {
     return words;
 }
 
+std::optional<std::int64_t> numberOf(const std::string& text) {
+    if (!allDigits(text) || text.size() > 18) return std::nullopt;
+    return static_cast<std::int64_t>(std::stoll(text));
+}
+
 // The manifest of the backup folder `folder`; nothing when it holds none that Vantor wrote.
+// Lines may end in CR LF, as a DOS editor saves them.
 std::optional<Manifest> readManifest(int folder) {
     UniqueFd file(::openat(folder, kManifest, O_RDONLY | O_NONBLOCK | kOpenFlags));
     struct stat info {};
     std::string text;
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !readAll(file.get(), text)) {
+        info.st_size > kManifestLimit ||
+        !readAll(file.get(), text, static_cast<std::size_t>(info.st_size))) {
         return std::nullopt;
     }
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back(std::string_view(text).substr(at, end - at));
+        std::string_view line = std::string_view(text).substr(at, end - at);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
         at = end + 1;
     }
     if (lines.empty() || lines.front() != kSignature) return std::nullopt;
@@ -277,6 +396,12 @@ std::optional<Manifest> readManifest(int folder) {
         const std::string& key = words[0];
         if (key == "time" && line.size() > 5) {
             manifest.time = std::string(line.substr(5));
+        } else if (key == "folder" && words.size() == 2) {
+            manifest.folder = words[1];
+        } else if (key == "savegame" && words.size() == 2) {
+            manifest.savegame = words[1];
+        } else if (key == "sequence" && words.size() == 2) {
+            manifest.sequence = numberOf(words[1]).value_or(0);
         } else if (key == "state" && words.size() == 2) {
             manifest.complete = words[1] == "complete";
         } else if ((key == "file" && words.size() == 5) ||
@@ -285,17 +410,17 @@ std::optional<Manifest> readManifest(int folder) {
             if (at == kGameFileNames.end()) continue;
             const auto i = static_cast<std::size_t>(at - kGameFileNames.begin());
             Manifest::Entry& entry = manifest.files[i];
-            listed[i] = true;
             entry.present = key == "file";
             entry.name = words[1];
             if (entry.present) {
-                const std::string& size = words[2];
-                if (!allDigits(size) || size.size() > 18) continue;
-                entry.size = static_cast<std::size_t>(std::stoull(size));
+                const std::optional<std::int64_t> size = numberOf(words[2]);
+                if (!size) continue;
+                entry.size = *size;
                 entry.sum = words[3];
                 // Only the file's own name in another case: a restore writes under this name.
                 if (upper(words[4]) == words[1]) entry.name = words[4];
             }
+            listed[i] = true;
         }
     }
     // A manifest that does not account for all four files is not a whole backup.
@@ -322,12 +447,94 @@ void removeBackup(int parent, const std::string& name) {
     ::fsync(parent);
 }
 
+// Takes away the backup `folder` ("20261224/103015") of the savegame folder `savegame` in the
+// store, and its day folder when that is empty then.
+void removeBackupOf(int savegame, const std::string& folder) {
+    const std::string date = folder.substr(0, folder.find('/'));
+    UniqueFd day = openFolder(savegame, date);
+    if (!day) return;
+    removeBackup(day.get(), folder.substr(folder.find('/') + 1));
+    day.reset();
+    ::unlinkat(savegame, date.c_str(), AT_REMOVEDIR);  // only when it is empty
+}
+
 std::string digitsOf(std::string_view text) {
     std::string digits;
     for (char c : text) {
         if (c >= '0' && c <= '9') digits.push_back(c);
     }
     return digits;
+}
+
+// A game file of a savegame opened for reading, with the checks every game file passes.
+struct OpenGameFile {
+    std::string name;  // as on disk; the upper-case name when it is missing
+    UniqueFd fd;
+    off_t size = 0;
+    off_t blocks = 0;  // bytes it uses on disk
+    bool present() const { return static_cast<bool>(fd); }
+};
+
+std::array<OpenGameFile, kGameFileNames.size()> openGameFiles(int savegame) {
+    std::array<OpenGameFile, kGameFileNames.size()> files;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        OpenGameFile& file = files[i];
+        const std::string found = findInAnyCaseOrRefuse(savegame, kGameFileNames[i]);
+        file.name = found.empty() ? std::string(kGameFileNames[i]) : found;
+        if (found.empty()) continue;
+        file.fd.reset(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
+        if (!file.fd && errno == ELOOP) refuse(Why::link, found);
+        if (!file.fd) refuseErrno(Why::unreadable, found);
+        struct stat info {};
+        if (::fstat(file.fd.get(), &info) != 0) refuseErrno(Why::unreadable, found);
+        if (!S_ISREG(info.st_mode)) refuse(Why::notRegular, found);
+        if (info.st_nlink > 1) refuse(Why::hardLinked, found);
+        file.size = info.st_size;
+        file.blocks = static_cast<off_t>(info.st_blocks) * 512;
+    }
+    return files;
+}
+
+// The backup folder `folder` ("20261224/103015") of the savegame `slot`; not open when absent.
+UniqueFd openBackupFolder(int gameFolder, const std::string& slot, const std::string& folder) {
+    UniqueFd store = openFolder(gameFolder, kStoreFolder);
+    UniqueFd savegame = store ? openFolder(store.get(), slot) : UniqueFd();
+    const auto slash = folder.find('/');
+    UniqueFd day = savegame && slash != std::string::npos
+                       ? openFolder(savegame.get(), folder.substr(0, slash))
+                       : UniqueFd();
+    return day ? openFolder(day.get(), folder.substr(slash + 1)) : UniqueFd();
+}
+
+// The files of a whole backup of Vantor's, opened and checked against its manifest in size
+// (before a byte is read) and, where `limits` allows reading, in content.
+struct OpenBackup {
+    Manifest manifest;
+    std::array<UniqueFd, kGameFileNames.size()> files;
+    std::array<off_t, kGameFileNames.size()> blocks{};
+};
+
+OpenBackup openBackup(int gameFolder, const std::string& slot, const BackupEntry& backup,
+                      const std::string& shown) {
+    UniqueFd folder = openBackupFolder(gameFolder, slot, backup.folder);
+    if (!folder) refuse(Why::backupNotFound, shown);
+    std::optional<Manifest> manifest = readManifest(folder.get());
+    if (!manifest || !manifest->complete) refuse(Why::incomplete, shown);
+    OpenBackup out{std::move(*manifest), {}, {}};
+    for (std::size_t i = 0; i < kGameFileNames.size(); ++i) {
+        const Manifest::Entry& entry = out.manifest.files[i];
+        if (!entry.present) continue;
+        UniqueFd fd(::openat(folder.get(), std::string(kGameFileNames[i]).c_str(),
+                             O_RDONLY | O_NONBLOCK | kOpenFlags));
+        struct stat info {};
+        if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size != entry.size) {
+            refuse(Why::incomplete, shown);
+        }
+        out.files[i] = std::move(fd);
+        out.blocks[i] = static_cast<off_t>(info.st_blocks) * 512;
+    }
+    return out;
 }
 
 }  // namespace
@@ -348,22 +555,17 @@ UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name) {
     return folder;
 }
 
-GameFiles readGameFiles(int savegame) {
+GameFiles readGameFiles(int savegame, const SizeLimits& limits) {
+    std::array<OpenGameFile, kGameFileNames.size()> open = openGameFiles(savegame);
     GameFiles files;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        GameFile& file = files[i];
-        const std::string found = findInAnyCaseOrRefuse(savegame, kGameFileNames[i]);
-        file.name = found.empty() ? std::string(kGameFileNames[i]) : found;
-        if (found.empty()) continue;
-        UniqueFd fd(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
-        if (!fd && errno == ELOOP) refuse(Why::link, found);
-        if (!fd) refuseErrno(Why::unreadable, found);
-        struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) refuseErrno(Why::unreadable, found);
-        if (!S_ISREG(info.st_mode)) refuse(Why::notRegular, found);
-        if (info.st_nlink > 1) refuse(Why::hardLinked, found);
-        if (!readAll(fd.get(), file.bytes)) refuseErrno(Why::unreadable, found);
-        file.present = true;
+        files[i].name = open[i].name;
+        if (!open[i].present()) continue;
+        if (open[i].size > limits[i]) refuse(Why::tooLarge, open[i].name);
+        if (!readAll(open[i].fd.get(), files[i].bytes, static_cast<std::size_t>(open[i].size))) {
+            refuseErrno(Why::unreadable, open[i].name);
+        }
+        files[i].present = true;
     }
     return files;
 }
@@ -386,72 +588,139 @@ bool gameFilesLocked(int savegame) {
     return false;
 }
 
-BackupEntry BackupStore::makeBackup(std::string_view slotName, const GameFiles& files,
-                                    std::time_t now) {
+namespace {
+
+// Makes the backup of `sources` (by game file; a missing one has no source) for `slotName`,
+// then prunes the savegame's oldest backups of Vantor's beyond the kept ones, never this one.
+// Refuses when the backup cannot be made whole; then no file or folder it made stays.
+BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view slotName,
+                           const std::array<std::optional<Source>, kGameFileNames.size()>& sources,
+                           const std::array<std::string, kGameFileNames.size()>& names,
+                           std::time_t now) {
     const std::tm local = localTime(now);
     const std::string slot = upper(slotName);
     const std::string where = std::string(kStoreFolder) + "/" + slot;
-    UniqueFd store = makeFolder(gameFolder_, kStoreFolder, kStoreFolder);
-    UniqueFd savegame = makeFolder(store.get(), slot, where);
-    const std::string date = formatTime(local, "%Y%m%d");
-    UniqueFd day = makeFolder(savegame.get(), date, where + "/" + date);
+    const std::vector<BackupEntry> earlier = store.listBackups(slot);
+    std::int64_t highest = 0;
+    for (const BackupEntry& backup : earlier) highest = std::max(highest, backup.sequence);
 
+    bool madeStore = false, madeSavegame = false, madeDay = false;
+    UniqueFd storeFolder = makeFolder(gameFolder, kStoreFolder, kStoreFolder, madeStore);
+    UniqueFd savegame;
+    UniqueFd day;
+    const std::string date = formatTime(local, "%Y%m%d");
     std::string name = formatTime(local, "%H%M%S");
-    for (int second = 1; ::mkdirat(day.get(), name.c_str(), 0777) != 0; ++second) {
-        if (errno != EEXIST || second > 999) refuseErrno(where + "/" + date + "/" + name);
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, ".%03d", second);
-        name = formatTime(local, "%H%M%S") + suffix;
-    }
-    // A second backup in the same second shows its number after the time, as its folder does.
-    BackupEntry entry{date + "/" + name, formatTime(local, "%Y-%m-%d %H:%M:%S") + name.substr(6),
-                      true};
-    const std::string shown = where + "/" + entry.folder;
+    bool madeBackup = false;
+    BackupEntry entry;
     try {
+        savegame = makeFolder(storeFolder.get(), slot, where, madeSavegame);
+        day = makeFolder(savegame.get(), date, where + "/" + date, madeDay);
+        for (int second = 1; ::mkdirat(day.get(), name.c_str(), 0777) != 0; ++second) {
+            if (errno != EEXIST || second > 999) refuseErrno(where + "/" + date + "/" + name);
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, ".%03d", second);
+            name = formatTime(local, "%H%M%S") + suffix;
+        }
+        madeBackup = true;
+        // A second backup in the same second shows its number after the time, as its folder
+        // does.
+        entry =
+            BackupEntry{date + "/" + name, formatTime(local, "%Y-%m-%d %H:%M:%S") + name.substr(6),
+                        true, highest + 1, true};
+        const std::string shown = where + "/" + entry.folder;
         UniqueFd backup = openFolder(day.get(), name);
         if (!backup) refuseErrno(shown);
-        syncOrRefuse(day.get(), shown);
-        // The mark comes first, so a backup cut short is still known as Vantor's.
-        writeNewFile(backup.get(), kManifest, manifestText(files, entry.time, slot, false),
-                     shown + "/" + kManifest);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (!files[i].present) continue;
+        // Every fsync here costs, and the backup stands before the first write: one per file,
+        // all waited for together, and two for the folders.
+        std::array<Recorded, kGameFileNames.size()> recorded{};
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            recorded[i].name = names[i];
+            if (!sources[i]) continue;
             const std::string file(kGameFileNames[i]);
-            writeNewFile(backup.get(), file, files[i].bytes, shown + "/" + file);
+            writeNewFile(backup.get(), file, *sources[i], shown + "/" + file, &recorded[i].sum, 0,
+                         false);
+            recorded[i].present = true;
+            recorded[i].size = sources[i]->fd >= 0
+                                   ? static_cast<std::int64_t>(sources[i]->size)
+                                   : static_cast<std::int64_t>(sources[i]->bytes.size());
         }
-        writeNewFile(backup.get(), kManifestNew, manifestText(files, entry.time, slot, true),
-                     shown + "/" + kManifestNew);
-        if (::renameat(backup.get(), kManifestNew, backup.get(), kManifest) != 0) {
-            refuseErrno(shown + "/" + kManifest);
+        // The manifest goes with them: a crash before all are durable leaves files that differ
+        // from it, which a backup check refuses. Their writeback starts at once for all, then
+        // each is waited for; only then does the backup count as made.
+        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot)},
+                     shown + "/" + kManifest, nullptr, 0, false);
+        std::vector<UniqueFd> written;
+        for (std::size_t i = 0; i <= sources.size(); ++i) {
+            if (i < sources.size() && !sources[i]) continue;
+            const std::string file =
+                i < sources.size() ? std::string(kGameFileNames[i]) : std::string(kManifest);
+            written.emplace_back(::openat(backup.get(), file.c_str(), O_WRONLY | kOpenFlags));
+            if (!written.back()) refuseErrno(shown);
+#ifdef SYNC_FILE_RANGE_WRITE
+            (void)::sync_file_range(written.back().get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
         }
+        for (const UniqueFd& fd : written) syncOrRefuse(fd.get(), shown);
         syncOrRefuse(backup.get(), shown);
+        syncOrRefuse(day.get(), shown);
     } catch (const BackupRefused&) {
-        removeBackup(day.get(), name);
-        ::unlinkat(savegame.get(), date.c_str(), AT_REMOVEDIR);
+        // Only what this backup made goes, innermost first; a folder made earlier stays.
+        if (madeBackup) removeBackup(day.get(), name);
+        if (madeDay) ::unlinkat(savegame.get(), date.c_str(), AT_REMOVEDIR);
+        if (madeSavegame) ::unlinkat(storeFolder.get(), slot.c_str(), AT_REMOVEDIR);
+        if (madeStore) ::unlinkat(gameFolder, kStoreFolder, AT_REMOVEDIR);
+        ::fsync(gameFolder);
         throw;
     }
 
-    // Only the oldest backups beyond the kept ones go, and only those Vantor made.
-    const std::vector<BackupEntry> all = listBackups(slot);
-    const auto excess = static_cast<std::ptrdiff_t>(all.size()) - kKeptBackups;
-    for (std::ptrdiff_t i = 0; i < excess; ++i) {
-        const std::string& old = all[static_cast<std::size_t>(i)].folder;
-        const std::string oldDate = old.substr(0, old.find('/'));
-        UniqueFd oldDay = openFolder(savegame.get(), oldDate);
-        if (!oldDay) continue;
-        removeBackup(oldDay.get(), old.substr(old.find('/') + 1));
-        oldDay.reset();
-        ::unlinkat(savegame.get(), oldDate.c_str(), AT_REMOVEDIR);  // only when it is empty
+    // Only the oldest backups beyond the kept ones go, only those Vantor made, and never the
+    // one just made: the order is the order of making, whatever the clock said.
+    std::vector<BackupEntry> own;
+    for (const BackupEntry& backup : earlier) {
+        if (backup.vantors && backup.folder != entry.folder) own.push_back(backup);
     }
-    ::fsync(savegame.get());
+    const auto excess = static_cast<std::ptrdiff_t>(own.size()) - (kKeptBackups - 1);
+    for (std::ptrdiff_t i = 0; i < excess; ++i) {
+        removeBackupOf(savegame.get(), own[static_cast<std::size_t>(i)].folder);
+    }
+    if (excess > 0) ::fsync(savegame.get());
     return entry;
+}
+
+}  // namespace
+
+BackupEntry BackupStore::makeBackup(std::string_view slotName, const GameFiles& files,
+                                    std::time_t now) {
+    std::array<std::optional<Source>, kGameFileNames.size()> sources;
+    std::array<std::string, kGameFileNames.size()> names;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        names[i] = files[i].name;
+        if (files[i].present) sources[i] = Source{files[i].bytes};
+    }
+    return makeBackupFrom(*this, gameFolder_, slotName, sources, names, now);
+}
+
+BackupEntry BackupStore::backUpSavegame(int savegame, std::string_view slotName,
+                                        const std::vector<std::string>& missing, std::time_t now) {
+    const std::array<OpenGameFile, kGameFileNames.size()> open = openGameFiles(savegame);
+    std::array<std::optional<Source>, kGameFileNames.size()> sources;
+    std::array<std::string, kGameFileNames.size()> names;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        names[i] = open[i].name;
+        const bool created =
+            std::any_of(missing.begin(), missing.end(),
+                        [&](const std::string& name) { return sameIgnoringCase(name, names[i]); });
+        if (open[i].present() && !created) sources[i] = Source{{}, open[i].fd.get(), open[i].size};
+    }
+    return makeBackupFrom(*this, gameFolder_, slotName, sources, names, now);
 }
 
 std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) const {
     std::vector<BackupEntry> backups;
+    const std::string slot = upper(slotName);
     UniqueFd store = openFolder(gameFolder_, kStoreFolder);
     if (!store) return backups;
-    UniqueFd savegame = openFolder(store.get(), upper(slotName));
+    UniqueFd savegame = openFolder(store.get(), slot);
     if (!savegame) return backups;
     for (const std::string& date : listNames(savegame.get())) {
         if (date.size() != 8 || !allDigits(date)) continue;
@@ -463,35 +732,30 @@ std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) con
             if (!folder) continue;
             const std::optional<Manifest> manifest = readManifest(folder.get());
             if (!manifest) continue;
-            backups.push_back({date + "/" + time, manifest->time, manifest->complete});
+            const std::string here = date + "/" + time;
+            const bool vantors =
+                manifest->sequence > 0 && manifest->folder == here && manifest->savegame == slot;
+            backups.push_back(
+                {here, manifest->time, manifest->complete, manifest->sequence, vantors});
         }
     }
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
     return backups;
 }
 
-GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& backup) const {
-    const std::string shown =
-        std::string(kStoreFolder) + "/" + upper(slotName) + "/" + backup.folder;
-    UniqueFd store = openFolder(gameFolder_, kStoreFolder);
-    UniqueFd savegame = store ? openFolder(store.get(), upper(slotName)) : UniqueFd();
-    const auto slash = backup.folder.find('/');
-    UniqueFd day = savegame && slash != std::string::npos
-                       ? openFolder(savegame.get(), backup.folder.substr(0, slash))
-                       : UniqueFd();
-    UniqueFd folder = day ? openFolder(day.get(), backup.folder.substr(slash + 1)) : UniqueFd();
-    if (!folder) refuse(Why::backupNotFound, shown);
-    const std::optional<Manifest> manifest = readManifest(folder.get());
-    if (!manifest || !manifest->complete) refuse(Why::incomplete, shown);
+GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& backup,
+                                  const SizeLimits& limits) const {
+    const std::string slot = upper(slotName);
+    const std::string shown = std::string(kStoreFolder) + "/" + slot + "/" + backup.folder;
+    const OpenBackup open = openBackup(gameFolder_, slot, backup, shown);
     GameFiles files;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const Manifest::Entry& entry = manifest->files[i];
+        const Manifest::Entry& entry = open.manifest.files[i];
         files[i].name = entry.name;
         if (!entry.present) continue;
-        UniqueFd fd(::openat(folder.get(), std::string(kGameFileNames[i]).c_str(),
-                             O_RDONLY | O_NONBLOCK | kOpenFlags));
-        struct stat info {};
-        if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            !readAll(fd.get(), files[i].bytes) || files[i].bytes.size() != entry.size ||
+        if (entry.size > limits[i]) refuse(Why::incomplete, shown);
+        if (!readAll(open.files[i].get(), files[i].bytes, static_cast<std::size_t>(entry.size)) ||
             checksum(files[i].bytes) != entry.sum) {
             refuse(Why::incomplete, shown);
         }
@@ -502,55 +766,153 @@ GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& 
 
 BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const BackupEntry& backup,
                                  std::time_t now) {
-    const GameFiles wanted = readBackup(slotName, backup);
-    const GameFiles current = readGameFiles(savegame);  // refuses links and odd files
-    if (gameFilesLocked(savegame)) {
-        refuse(Why::inUse, std::string(slotName));
+    const std::string slot = upper(slotName);
+    const std::string shownBackup = std::string(kStoreFolder) + "/" + slot + "/" + backup.folder;
+    const OpenBackup wanted = openBackup(gameFolder_, slot, backup, shownBackup);
+    const std::size_t count = kGameFileNames.size();
+    // Every file of the backup is read through once before anything is written: an altered
+    // one is refused while nothing has happened yet.
+    for (std::size_t i = 0; i < count; ++i) {
+        const Manifest::Entry& entry = wanted.manifest.files[i];
+        if (!entry.present) continue;
+        Checksum sum;
+        if (!copyExtents(wanted.files[i].get(), -1, static_cast<off_t>(entry.size), sum) ||
+            sum.text() != entry.sum) {
+            refuse(Why::incomplete, shownBackup);
+        }
     }
+    const auto current = openGameFiles(savegame);  // refuses links and odd files
+    if (gameFilesLocked(savegame)) refuse(Why::inUse, std::string(slotName));
     struct stat info {};
-    if (::fstatat(savegame, kRestoreTemp, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        refuse(Why::inTheWay, std::string(slotName) + "/" + kRestoreTemp);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (::fstatat(savegame, restoreTemp(i).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            refuse(Why::inTheWay, std::string(slotName) + "/" + restoreTemp(i));
+        }
     }
-    const BackupEntry before = makeBackup(slotName, current, now);
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        // The game file keeps the name it has now; one that is missing gets its old name.
-        const std::string target = current[i].present ? current[i].name : wanted[i].name;
-        const std::string shown = std::string(slotName) + "/" + target;
-        if (!wanted[i].present) {
-            if (current[i].present && ::unlinkat(savegame, target.c_str(), 0) != 0) {
-                refuseErrno(shown);
+    const auto inject = [&](RestoreStep step, std::size_t i) {
+        return fault_ ? fault_(step, i) : 0;
+    };
+    // The game file keeps the name it has now; one that is missing gets its old name.
+    std::array<std::string, count> targets;
+    for (std::size_t i = 0; i < count; ++i) {
+        targets[i] = current[i].present() ? current[i].name : wanted.manifest.files[i].name;
+    }
+    const BackupEntry before = backUpSavegame(savegame, slotName, {}, now);
+    const auto removeTemporaries = [&] {
+        for (std::size_t i = 0; i < count; ++i) ::unlinkat(savegame, restoreTemp(i).c_str(), 0);
+        ::fsync(savegame);
+    };
+    // Nothing replaced yet: the backup of the state before goes again with the temporaries.
+    const auto giveUp = [&] {
+        removeTemporaries();
+        UniqueFd store = openFolder(gameFolder_, kStoreFolder);
+        UniqueFd saves = store ? openFolder(store.get(), slot) : UniqueFd();
+        if (saves) removeBackupOf(saves.get(), before.folder);
+    };
+    try {
+        off_t needed = 0;
+        for (std::size_t i = 0; i < count; ++i) needed += wanted.blocks[i];
+        struct statvfs space {};
+        errno = inject(RestoreStep::freeSpace, 0);
+        if (errno != 0 || (::fstatvfs(savegame, &space) == 0 &&
+                           static_cast<unsigned long long>(space.f_bavail) * space.f_frsize <
+                               static_cast<unsigned long long>(needed))) {
+            if (errno == 0) errno = ENOSPC;
+            refuseErrno(Why::full, std::string(slotName));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Manifest::Entry& entry = wanted.manifest.files[i];
+            if (!entry.present) continue;
+            std::string sum;
+            writeNewFile(savegame, restoreTemp(i),
+                         Source{{}, wanted.files[i].get(), static_cast<off_t>(entry.size)},
+                         std::string(slotName) + "/" + targets[i], &sum,
+                         inject(RestoreStep::write, i));
+            if (sum != entry.sum) refuse(Why::incomplete, shownBackup);
+        }
+    } catch (const BackupRefused&) {
+        giveUp();
+        throw;
+    }
+
+    // From the first rename on, a failure puts back what was replaced.
+    std::vector<std::size_t> replaced;
+    const auto putBack = [&](std::size_t failed, int cause) {
+        removeTemporaries();
+        UniqueFd saved = openBackupFolder(gameFolder_, slot, before.folder);
+        bool whole = static_cast<bool>(saved);
+        for (std::size_t i : replaced) {
+            if (!current[i].present()) {
+                whole = (::unlinkat(savegame, targets[i].c_str(), 0) == 0) && whole;
+                continue;
             }
-            continue;
+            try {
+                UniqueFd fd(::openat(saved.get(), std::string(kGameFileNames[i]).c_str(),
+                                     O_RDONLY | kOpenFlags));
+                if (!fd) refuseErrno(targets[i]);
+                writeNewFile(savegame, restoreTemp(i), Source{{}, fd.get(), current[i].size},
+                             targets[i]);
+                if (::renameat(savegame, restoreTemp(i).c_str(), savegame, targets[i].c_str()) !=
+                    0) {
+                    ::unlinkat(savegame, restoreTemp(i).c_str(), 0);
+                    whole = false;
+                }
+            } catch (const BackupRefused&) {
+                whole = false;
+            }
         }
-        writeNewFile(savegame, kRestoreTemp, wanted[i].bytes, shown);
-        if (::renameat(savegame, kRestoreTemp, savegame, target.c_str()) != 0) {
-            const int cause = errno;
-            ::unlinkat(savegame, kRestoreTemp, 0);
-            errno = cause;
-            refuseErrno(shown);
+        ::fsync(savegame);
+        throw BackupRefused(whole ? Why::undone : Why::halfDone,
+                            std::string(slotName) + "/" + targets[failed], std::strerror(cause));
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool present = wanted.manifest.files[i].present;
+        if (!present && !current[i].present()) continue;
+        int failed = inject(RestoreStep::rename, i);
+        if (failed == 0) {
+            const int done =
+                present ? ::renameat(savegame, restoreTemp(i).c_str(), savegame, targets[i].c_str())
+                        : ::unlinkat(savegame, targets[i].c_str(), 0);
+            failed = done == 0 ? 0 : errno;
         }
+        if (failed != 0) {
+            if (replaced.empty()) {
+                giveUp();
+                errno = failed;
+                refuseErrno(std::string(slotName) + "/" + targets[i]);
+            }
+            putBack(i, failed);
+        }
+        replaced.push_back(i);
     }
     syncOrRefuse(savegame, std::string(slotName));
     return before;
 }
 
+std::vector<BackupEntry> matchingBackups(const std::vector<BackupEntry>& backups,
+                                         std::string_view time) {
+    std::vector<BackupEntry> own;
+    for (const BackupEntry& backup : backups) {
+        if (backup.vantors) own.push_back(backup);
+    }
+    if (own.empty()) return {};
+    if (time.empty()) return {own.back()};
+    const std::string wanted = digitsOf(time);
+    if (wanted.empty()) return {};
+    std::vector<BackupEntry> prefixed;
+    for (const BackupEntry& backup : own) {
+        const std::string digits = digitsOf(backup.folder);
+        if (digits == wanted) return {backup};
+        if (digits.starts_with(wanted)) prefixed.push_back(backup);
+    }
+    return prefixed;
+}
+
 std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>& backups,
                                       std::string_view time) {
-    if (backups.empty()) return std::nullopt;
-    if (time.empty()) return backups.back();
-    const std::string wanted = digitsOf(time);
-    if (wanted.empty()) return std::nullopt;
-    std::optional<BackupEntry> prefixed;
-    int prefixes = 0;
-    for (const BackupEntry& backup : backups) {
-        const std::string digits = digitsOf(backup.folder);
-        if (digits == wanted) return backup;
-        if (digits.starts_with(wanted)) {
-            prefixed = backup;
-            ++prefixes;
-        }
-    }
-    return prefixes == 1 ? prefixed : std::nullopt;
+    const std::vector<BackupEntry> found = matchingBackups(backups, time);
+    if (found.size() != 1) return std::nullopt;
+    return found.front();
 }
 
 }  // namespace vantor

@@ -9,8 +9,10 @@
 // Nothing here ever follows a symbolic link.
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -55,24 +57,45 @@ struct BackupRefused : std::runtime_error {
         inTheWay,          // the temporary file `subject` of a restore is there already
         noBackupOf,        // the savegame `subject` has no backup
         noSuchBackup,      // no backup of the savegame `subject` has the time `cause`
+        tooLarge,          // the file `subject` is larger than the game ever writes it
+        full,              // no room for the files of a restore in the savegame `subject`
+        undone,            // a restore failed at `subject`, and what it had replaced was put back
+        halfDone,          // ... and what it had replaced could not all be put back
     };
-    BackupRefused(Why reason, std::string what, std::string systemCause = {})
+    BackupRefused(Why reason, std::string what, std::string systemCause = {}, int errorNumber = 0)
         : std::runtime_error(what + (systemCause.empty() ? "" : ": " + systemCause)),
           why(reason),
           subject(std::move(what)),
-          cause(std::move(systemCause)) {}
+          cause(std::move(systemCause)),
+          error(errorNumber) {}
 
     Why why;
     std::string subject;
     std::string cause;  // the system's reason (strerror), or the time asked for
+    int error = 0;      // the system's reason as its errno, where there is one
 };
 
-// A backup of one savegame as listed.
+// A backup of one savegame as listed. Backups are ordered by their sequence number, one more
+// than the highest of the savegame's backups when it was made; the time is only a label (the
+// clock may have been set back, the time zone changed).
 struct BackupEntry {
     std::string folder;  // "20261224/103015" (".001" and on for a second one in that second)
-    std::string time;    // "2026-12-24 10:30:15", local time when it was made
+    std::string time;    // "2026-12-24 10:30:15", local time when it was made, as its manifest says
     bool complete = false;
+    std::int64_t sequence = 0;
+    // Whether Vantor made it here: its manifest names the folder it is in. A backup folder moved
+    // or copied elsewhere is the player's: listed, never restored as the newest, never pruned.
+    bool vantors = true;
 };
+
+// The most a tool reads whole of each game file, in the order of kGameFileNames; a larger file
+// is refused as altered before anything of it is read.
+using SizeLimits = std::array<std::int64_t, kGameFileNames.size()>;
+inline constexpr std::int64_t kAnySize = std::int64_t{1} << 24;
+inline constexpr SizeLimits kAnySizes = {kAnySize, kAnySize, kAnySize, kAnySize};
+
+// The steps of a restore at which the tests inject a fault (BackupStore::setFaultForTests).
+enum class RestoreStep { freeSpace, write, rename };
 
 inline constexpr int kKeptBackups = 20;
 
@@ -96,8 +119,8 @@ UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name);
 // The four game files of the savegame folder behind the descriptor `savegame`, each found by
 // its name in any case. A file that is not there is not present. A file that is a symbolic
 // link, has more than one hard link or is not a regular file is refused (BackupRefused), as is
-// a folder that cannot be read.
-GameFiles readGameFiles(int savegame);
+// a folder that cannot be read, and a file larger than its limit (`tooLarge`), before it is read.
+GameFiles readGameFiles(int savegame, const SizeLimits& limits = kAnySizes);
 
 // True when another program holds a lock on one of the game files of `savegame` (a running
 // Vantor locks the file it has open). Probes with an open-file-description lock, released again.
@@ -113,31 +136,54 @@ class BackupStore {
     // Refuses (BackupRefused) when the backup cannot be made whole; nothing of it stays then.
     BackupEntry makeBackup(std::string_view slotName, const GameFiles& files, std::time_t now);
 
-    // The backups of `slotName` that Vantor made, oldest first; none when there are none.
+    // The same for the game files in the savegame folder behind `savegame` as they are on disk,
+    // copied file to file: a hole stays a hole, so a sparse file costs the blocks it holds. The
+    // files named in `missing` (created empty this run) are recorded as missing.
+    BackupEntry backUpSavegame(int savegame, std::string_view slotName,
+                               const std::vector<std::string>& missing, std::time_t now);
+
+    // The backups of `slotName` found in VANTOR.BAK, oldest first by their sequence number; the
+    // player's copies among them are marked so. None when there are none.
     std::vector<BackupEntry> listBackups(std::string_view slotName) const;
 
     // The files of a backup as they were backed up. Refuses an incomplete backup, or one whose
-    // files are missing or differ from its manifest.
-    GameFiles readBackup(std::string_view slotName, const BackupEntry& backup) const;
+    // files are missing or differ from its manifest; a file whose size is not its manifest's or
+    // is beyond `limits` is refused before it is read.
+    GameFiles readBackup(std::string_view slotName, const BackupEntry& backup,
+                         const SizeLimits& limits = kAnySizes) const;
 
-    // Puts `backup` back into the savegame folder behind `savegame`: refuses when a game file
-    // there is a link, has more than one link or is no regular file, when a running copy holds
-    // a lock on one, or when the backup is incomplete; then makes a backup of the current state
-    // (made at `now`); then writes each backed-up file whole into a temporary file of the
-    // savegame folder, makes it durable and renames it over the game file, and removes a game
-    // file that was missing in the backup; the folder is made durable last. Returns the backup
-    // of the state before.
+    // Puts `backup` back into the savegame folder behind `savegame`, all or nothing: refuses
+    // when a game file there is a link, has more than one link or is no regular file, when a
+    // running copy holds a lock on one, when a temporary name is taken, or when the backup is
+    // incomplete or altered; then makes a backup of the current state (made at `now`); checks
+    // the free space; writes every backed-up file into its own temporary file of the savegame
+    // folder and makes each durable. A failure up to here replaces nothing and leaves nothing
+    // behind. Then it renames the temporary files over the game files one after the other,
+    // removes a game file that was missing in the backup and makes the folder durable. A
+    // failure there puts back what was replaced, from the backup just made (`undone`, or
+    // `halfDone` when that fails too). Returns the backup of the state before.
     BackupEntry restore(int savegame, std::string_view slotName, const BackupEntry& backup,
                         std::time_t now);
 
+    // For the tests: called before each step of a restore with the step and the file's index;
+    // an errno it returns makes that step fail with it.
+    void setFaultForTests(std::function<int(RestoreStep, std::size_t)> fault) {
+        fault_ = std::move(fault);
+    }
+
   private:
     int gameFolder_;
+    std::function<int(RestoreStep, std::size_t)> fault_;
 };
 
-// The backup named by `time` among `backups`: the one whose digits equal the digits of `time`
-// ("2026-12-24 10:30:15", "20261224/103015" and "20261224103015" all name the same), else the
-// only one whose digits begin with them; the newest one when `time` is empty. Nothing when none
-// or more than one match.
+// The backups that `time` names among Vantor's own in `backups` (oldest first): the one whose
+// digits equal the digits of `time` ("2026-12-24 10:30:15", "20261224/103015" and
+// "20261224103015" all name the same), else every one whose digits begin with them; the newest
+// (the highest sequence number) when `time` is empty. None when none match.
+std::vector<BackupEntry> matchingBackups(const std::vector<BackupEntry>& backups,
+                                         std::string_view time);
+
+// The one backup `time` names; nothing when none or more than one match.
 std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>& backups,
                                       std::string_view time);
 

@@ -373,8 +373,21 @@ void SaveFolder::write(std::string_view bytes, const std::string& previous, Wher
     // The first write into a savegame in this run asks the guard (the backup) first; a refusal
     // leaves the file as it is.
     if (guard_ != nullptr && !bytes.empty() && !inGameFolder() && !guarded_.contains(folderName_)) {
-        guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
-                                 created_[folderName_]);
+        try {
+            guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
+                                     created_[folderName_]);
+        } catch (const WriteRefused&) {
+            // A refused write creates no file: the empty one this open made goes again.
+#ifndef _WIN32
+            if (file_.created && file_.length == 0 && stillUnderItsName() &&
+                ::unlinkat(currentFolder(), file_.name.c_str(), 0) == 0) {
+                std::erase(created_[folderName_], file_.name);
+                file_.created = false;
+                (void)::fsync(currentFolder());
+            }
+#endif
+            throw;
+        }
         guarded_.insert(folderName_);
     }
     const std::int64_t oldLength = file_.length;

@@ -103,7 +103,7 @@ class SaveFolder {
     // A write that cannot be completed throws FatalError 61 (75 for a file opened for reading
     // only) and leaves the file as it was before the call. Before the first write into a
     // savegame folder in this run the write guard is asked; when it refuses (WriteRefused),
-    // nothing is written.
+    // nothing is written, and a file that the open created empty is removed again.
     void writeBytes(std::string_view bytes, Where where = Where::current());
 
     // True when the latest readBytes since the latest seekTo returned fewer bytes than asked.

@@ -10,10 +10,19 @@
 
 namespace vantor {
 
-// A write that did not happen, with the German message line that tells the user why. Nothing of
-// the write reached the file; the program goes on.
+// A write that did not happen, and why, for the screen to word; what() is a technical line.
+// Nothing of the write reached the file; the program goes on.
 struct WriteRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        other,
+        link,      // a game file or a folder on the way is a link
+        full,      // no room on the disk, or a limit on file sizes
+        readOnly,  // the disk or the folder may not be written
+        inTheWay,  // a file or folder is where the backup goes
+    };
+    explicit WriteRefused(const std::string& what, Cause why = Cause::other)
+        : std::runtime_error(what), cause(why) {}
+    Cause cause;
 };
 
 class WriteGuard {

@@ -104,11 +104,11 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& fold
             } catch (const FileInUse& busy) {
                 showRefusal(console, ui, slotText, state.settings,
                             busy.fileName + std::string(ui.texts.otherProgram.fileInUse.text));
-            } catch (const WriteRefused&) {
+            } catch (const WriteRefused& refused) {
                 // No backup, no write: the feature ends, nothing was written, the program goes on.
                 folder.closeFiles();
                 showRefusal(console, ui, slotText, state.settings,
-                            std::string(ui.texts.otherProgram.noBackup.text));
+                            std::string(noBackupText(ui.texts, refused.cause).text));
             }
         }
     }

@@ -8,10 +8,10 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
 }
 
 bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
-                          bool autoPassActive) {
+                          bool autoPassActive, const SoldierRecord& shown) {
     position.browseDirection = BrowseDirection::forward;
-    if (!soldierAtKeyPress(folder, position.recordOffset)) return false;
-    writeEdit(folder, position.recordOffset, maximiseEdit(values));
+    if (!soldierAtKeyPress(folder, position.recordOffset, shown)) return false;
+    if (!writeEdit(folder, position.recordOffset, shown, maximiseEdit(values))) return false;
     if (autoPassActive) position.recordOffset += kSoldierRecordSize;
     return true;
 }

@@ -45,10 +45,10 @@ class SoldierEditor {
     bool handleUnlessRefused(const std::string& key) {
         try {
             return handle(key);
-        } catch (const WriteRefused&) {
+        } catch (const WriteRefused& refused) {
             autoPassActive_ = false;
             console_.setColours(4, 1);
-            console_.printLineAt(21, 5, ui_.texts.otherProgram.noBackup.text);
+            console_.printLineAt(21, 5, noBackupText(ui_.texts, refused.cause).text);
             console_.setColours(7, 0);
             console_.awaitSpace();
             return true;
@@ -71,7 +71,7 @@ class SoldierEditor {
             startAutomaticPass(position_, autoPassActive_);
         } else if (autoPassActive_ || keys::isEitherCase(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
-            if (maximiseShownSoldier(folder_, position_, values_, autoPassActive_)) {
+            if (maximiseShownSoldier(folder_, position_, values_, autoPassActive_, shown_)) {
                 notDurable_ = true;
             } else {
                 changedByOther();
@@ -82,14 +82,17 @@ class SoldierEditor {
         return true;
     }
 
-    // An edit of the record read at the key press; when another program made it something
-    // other than a soldier, or replaced the file, nothing is written and the screen says so.
+    // An edit of the record read at the key press; when another program changed any byte of
+    // it since the screen was drawn (put another soldier there), or replaced the file, nothing
+    // is written and the screen says so.
     template <typename MakeEdit>
     void editAtKeyPress(MakeEdit makeEdit) {
-        const std::optional<SoldierRecord> now = soldierAtKeyPress(folder_, position_.recordOffset);
+        const std::optional<SoldierRecord> now =
+            soldierAtKeyPress(folder_, position_.recordOffset, shown_);
         if (!now) return changedByOther();
-        writeEdit(folder_, position_.recordOffset, makeEdit(*now));
+        const bool written = writeEdit(folder_, position_.recordOffset, shown_, makeEdit(*now));
         notDurable_ = true;
+        if (!written) changedByOther();
     }
 
     // The message stands below the dead line, in its colours; after SPACE the file under the

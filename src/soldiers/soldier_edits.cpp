@@ -88,16 +88,19 @@ std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRe
     return std::nullopt;
 }
 
-std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset) {
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset,
+                                               const SoldierRecord& shown) {
     if (!folder.stillUnderItsName()) return std::nullopt;
     std::optional<SoldierRecord> record = readSoldierRecord(folder, recordOffset);
     const SoldierKind kind = kindOf(record);
     if (kind != SoldierKind::alive && kind != SoldierKind::dead) return std::nullopt;
+    if (record->bytes != shown.bytes) return std::nullopt;
     return record;
 }
 
-void writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierEdit& edit) {
-    writeSoldierFields(folder, recordOffset, edit);
+bool writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierRecord& shown,
+               const SoldierEdit& edit) {
+    return writeSoldierFields(folder, recordOffset, shown, edit);
 }
 
 }  // namespace vantor

@@ -49,11 +49,16 @@ std::optional<SoldierEdit> singleValueEdit(std::string_view key, const SoldierRe
                                            EditValues values);
 
 // The record at `recordOffset` as the file holds it at the key press, which every edit is
-// computed from; nothing when it is no longer a soldier (alive or dead) or the open file is
-// no longer the one under its name: another program changed it, and nothing is written.
-std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset);
+// computed from; nothing when it no longer holds the bytes `shown` that the screen was drawn
+// from (the name included), or the open file is no longer the one under its name: another
+// program changed it, and nothing is written.
+std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t recordOffset,
+                                               const SoldierRecord& shown);
 
-// Writes `edit` into the record at `recordOffset`, which must lie wholly in the open file.
-void writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierEdit& edit);
+// Writes `edit` into the record at `recordOffset`, which must lie wholly in the open file, each
+// field only over the bytes of `shown` (SaveFolder::replaceBytes); false when another program
+// changed a field first: the fields before it are written, it and those after are not.
+[[nodiscard]] bool writeEdit(SaveFolder& folder, std::int64_t recordOffset,
+                             const SoldierRecord& shown, const SoldierEdit& edit);
 
 }  // namespace vantor

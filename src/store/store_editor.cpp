@@ -96,8 +96,8 @@ class StoreSession {
         try {
             if (!writeStoreBlockOver(folder_, record_, shown_, store_.block()))
                 return changedByOther();
-        } catch (const WriteRefused&) {
-            return refusedForWantOfABackup();
+        } catch (const WriteRefused& refused) {
+            return refusedForWantOfABackup(refused.cause);
         }
         folder_.makeDurable();
         shown_ = store_.block();
@@ -125,9 +125,9 @@ class StoreSession {
 
     // No backup could be made: nothing was saved; the message stands where the save message
     // would, and after SPACE the list shows the quantities as edited, still unsaved.
-    void refusedForWantOfABackup() {
+    void refusedForWantOfABackup(WriteRefused::Cause cause) {
         console_.setColours(7, 0);
-        console_.printLineAt(23, 8, ui_.texts.otherProgram.noBackup.text);
+        console_.printLineAt(23, 8, noBackupText(ui_.texts, cause).text);
         console_.awaitSpace();
         console_.printLineAt(23, 8, std::string(70, ' '));
         selected_ = drawItemList(console_, store_, selected_);

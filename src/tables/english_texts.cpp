@@ -118,6 +118,10 @@ constexpr Texts kEnglishTexts{
             .changedFile = {" changed by another program - nothing saved (SPACE)", 61},
             .fileInUse = {" is in use by another program (press SPACE)", 59},
             .noBackup = {"No backup could be made in VANTOR.BAK - nothing saved (SPACE)", 66},
+            .noBackupLink = {"No backup, nothing saved - a file is a link (SPACE)", 66},
+            .noBackupFull = {"No backup, nothing saved - the disk is full (SPACE)", 66},
+            .noBackupReadOnly = {"No backup, nothing saved - the disk is read-only (SPACE)", 66},
+            .noBackupInTheWay = {"No backup, nothing saved - a name is taken (SPACE)", 66},
         },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =

@@ -123,6 +123,14 @@ constexpr Texts kGermanTexts{
             .fileInUse = {" wird von einem anderen Programm benutzt (weiter mit SPACE)", 59},
             .noBackup = {"Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)"_cp,
                          66},
+            .noBackupLink = {"Keine Sicherung, nichts gespeichert - Datei ist ein Link (SPACE)"_cp,
+                             66},
+            .noBackupFull = {"Keine Sicherung, nichts gespeichert - Datenträger voll (SPACE)"_cp,
+                             66},
+            .noBackupReadOnly =
+                {"Keine Sicherung, nichts gespeichert - schreibgeschützt (SPACE)"_cp, 66},
+            .noBackupInTheWay =
+                {"Keine Sicherung, nichts gespeichert - ein Name ist belegt (SPACE)", 66},
         },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =

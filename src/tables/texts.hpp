@@ -147,6 +147,12 @@ struct Texts {
         Text changedFile;  // the editors' line: nothing was saved
         Text fileInUse;    // the main menu's line: nothing was written
         Text noBackup;     // a whole line, no name before it: no backup, so nothing was written
+        // The same, naming why where the cause is known: a link, a full disk, a read-only
+        // disk, something in the way.
+        Text noBackupLink;
+        Text noBackupFull;
+        Text noBackupReadOnly;
+        Text noBackupInTheWay;
     } otherProgram;
 
     // The fatal error report: `error`, the code, `atStep`, the number of the failing step.
@@ -183,6 +189,25 @@ struct Texts {
 
 // The texts of `language`.
 const Texts& textsOf(Language language);
+
+// The line of a write refused for want of a backup (`cause` a WriteRefused::Cause), naming the
+// cause where it is one of those worded.
+template <typename Cause>
+const Text& noBackupText(const Texts& texts, Cause cause) {
+    const auto& t = texts.otherProgram;
+    if (cause == Cause::link) return t.noBackupLink;
+    if (cause == Cause::full) return t.noBackupFull;
+    if (cause == Cause::readOnly) return t.noBackupReadOnly;
+    if (cause == Cause::inTheWay) return t.noBackupInTheWay;
+    return t.noBackup;
+}
+
+// The German lines of a write refused for want of a backup in UTF-8: whatever the cause, and
+// when something is in the way (a file where VANTOR.BAK would be).
+inline constexpr char kNoBackupMessage[] =
+    "Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)";
+inline constexpr char kNoBackupInTheWayMessage[] =
+    "Keine Sicherung, nichts gespeichert - ein Name ist belegt (SPACE)";
 
 // Calls visit(name, member of each table...) for every Text and TextAround of Texts, in the
 // order above, e.g. forEachText(visit, german, english) calls visit("mainMenu.quit",
@@ -255,6 +280,10 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("otherProgram.changedFile", t.otherProgram.changedFile...);
     visit("otherProgram.fileInUse", t.otherProgram.fileInUse...);
     visit("otherProgram.noBackup", t.otherProgram.noBackup...);
+    visit("otherProgram.noBackupLink", t.otherProgram.noBackupLink...);
+    visit("otherProgram.noBackupFull", t.otherProgram.noBackupFull...);
+    visit("otherProgram.noBackupReadOnly", t.otherProgram.noBackupReadOnly...);
+    visit("otherProgram.noBackupInTheWay", t.otherProgram.noBackupInTheWay...);
     visit("fatalReport.error", t.fatalReport.error...);
     visit("fatalReport.atStep", t.fatalReport.atStep...);
     visit("terminalNotice.tooSmall", t.terminalNotice.tooSmall...);

@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "savefolder/backup_store.hpp"
 #include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
+#include "support/json.hpp"
 
 namespace vantor {
 namespace {
@@ -209,6 +213,11 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
              }
          },
          "vantor: Sicherung VANTOR.BAK/GAME_1/{} ist unvollständig\n"},
+        {"a temporary name in the way",
+         [](const GameFolder& g, std::vector<UniqueFd>&) {
+             fs::create_directory(g.slotPath(1) / "VANTOR.T1");
+         },
+         "vantor: GAME_1/VANTOR.T1 ist im Weg (bitte entfernen) - nichts verändert\n"},
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -235,6 +244,34 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
     }
 }
 
+// A restore that runs out of room (here a limit on file sizes) says so and changes nothing.
+TEST(BackupTool, ARestoreWithoutRoomSaysSoAndChangesNothing) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1000, 8000));
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        std::string name;
+        const UniqueFd savegame = openSavegameFolder(root.get(), 1, name);
+        (void)BackupStore(root.get()).makeBackup("GAME_1", readGameFiles(savegame.get()), kNoon);
+    }
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(5, 0));
+    const auto before = test::fileTree(game.path());
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const ToolRun r = run(game.path(), ask(Command::restore, 1), kNoon + 5);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "vantor: GAME_1/LIGLOB.DAT: kein Platz auf dem Datenträger - nichts verändert\n");
+    EXPECT_EQ(test::fileTree(game.path()), before);
+}
+
 TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
     GameFolder game;
     writeSavegame(game, 2, 1000);
@@ -257,7 +294,13 @@ TEST(BackupTool, ListsChangesRestoresAndListsAgain) {
     EXPECT_EQ(changes.status, 0);
     EXPECT_EQ(changes.out, "Geld: 1.000 -> 500.000.000\n");
     const ToolRun json = run(game.path(), ask(Command::changes, 2, "", true));
-    EXPECT_NE(json.out.find(R"("old":"1.000","new":"500.000.000")"), std::string::npos) << json.out;
+    const auto parsed = test::parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const test::Json& money = parsed->find("changes")->items.at(0);
+    EXPECT_EQ(money.find("kind")->text, "money");
+    EXPECT_EQ(money.find("old")->integer(), 1000);
+    EXPECT_EQ(money.find("new")->integer(), 500000000);
+    EXPECT_EQ(money.find("label")->text, "Geld: 1.000 -> 500.000.000");
     EXPECT_EQ(run(game.path(), ask(Command::changes, 2, "1999")).status, 1);
 
     const ToolRun listed = run(game.path(), ask(Command::backups));
@@ -317,11 +360,172 @@ TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
     EXPECT_EQ(english(ask(Command::changes, 1)).out, "Money: 1,000 -> 500,000,000\n");
     const std::string listed = english(ask(Command::backups)).out;
     EXPECT_NE(listed.find("  differs from now: LIGLOB.DAT\n"), std::string::npos) << listed;
-    // The JSON keys stay; only the values that are words follow the language.
-    const std::string json = english(ask(Command::changes, 1, "", true)).out;
-    EXPECT_NE(json.find(R"({"subject":"Money","field":"","old":"1,000","new":"500,000,000")"),
-              std::string::npos)
-        << json;
+    // The JSON keys and values stay; only the label fields follow the language.
+    for (const ToolRequest& request :
+         {ask(Command::changes, 1, "", true), ask(Command::backups, 0, "", true),
+          ask(Command::show, 1, "", true), ask(Command::changes, 4, "", true)}) {
+        const ToolRun inEnglish = english(request);
+        const ToolRun inGerman = run(game.path(), request);
+        const auto a = test::parseJson(inEnglish.out);
+        const auto b = test::parseJson(inGerman.out);
+        ASSERT_TRUE(a && b) << inEnglish.out << inGerman.out;
+        EXPECT_TRUE(test::withoutLabels(*a) == test::withoutLabels(*b)) << inEnglish.out;
+        EXPECT_EQ(inEnglish.status, inGerman.status);
+    }
+    // Without a backup --changes --json still answers in JSON: an error object.
+    const ToolRun none = english(ask(Command::changes, 4, "", true));
+    const auto error = test::parseJson(none.out);
+    ASSERT_TRUE(error) << none.out;
+    ASSERT_NE(error->find("error"), nullptr) << none.out;
+    EXPECT_EQ(error->find("error")->find("label")->text, "No backup of GAME_4");
+    EXPECT_EQ(none.status, 1);
+}
+
+// True when `text` is valid UTF-8 and holds no control byte but the line feed.
+bool cleanUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 && b != '\n') return false;
+        if (b == 0x7F) return false;
+        const int extra = b < 0x80             ? 0
+                          : (b & 0xE0) == 0xC0 ? 1
+                          : (b & 0xF0) == 0xE0 ? 2
+                          : (b & 0xF8) == 0xF0 ? 3
+                                               : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += 1 + static_cast<std::size_t>(extra);
+    }
+    return true;
+}
+
+BackupEntry backUp(const GameFolder& game, int slot, std::time_t when) {
+    const UniqueFd root = openGameFolder(game.path());
+    std::string name;
+    const UniqueFd savegame = openSavegameFolder(root.get(), slot, name);
+    return BackupStore(root.get())
+        .makeBackup("GAME_" + std::to_string(slot), readGameFiles(savegame.get()), when);
+}
+
+// Escape sequences (a title change, a clear screen, a bell) and bytes from 0x80 up, in a
+// manifest's time and in a TIME argument, never reach the terminal raw.
+TEST(BackupTool, NothingFromABackupFolderOrTheCommandLineReachesTheTerminalRaw) {
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\x9b"
+        "31m\xff\xfe\x80 \x01";
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    const BackupEntry made = backUp(game, 1, kNoon);
+    const fs::path manifest = game.path() / "VANTOR.BAK" / "GAME_1" / made.folder / "VANTOR.TXT";
+    std::string text = test::fileTree(manifest.parent_path()).at("VANTOR.TXT");
+    text.replace(text.find("time ") + 5, made.time.size(), hostile);
+    std::ofstream(manifest, std::ios::binary | std::ios::trunc) << text;
+
+    std::vector<ToolRun> runs = {
+        run(game.path(), ask(Command::backups)),
+        run(game.path(), ask(Command::backups, 0, "", true)),
+        run(game.path(), ask(Command::changes, 1, hostile)),
+        run(game.path(), ask(Command::changes, 1, hostile, true)),
+        run(game.path(), ask(Command::restore, 1, hostile)),
+        run(game.path(), ask(Command::restore, 1), kNoon + 5),
+        run(game.path(), ask(Command::backups)),
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_TRUE(cleanUtf8(runs[i].out)) << i << ": " << runs[i].out;
+        EXPECT_TRUE(cleanUtf8(runs[i].err)) << i << ": " << runs[i].err;
+    }
+    // The bytes show as their glyphs: ESC as the arrow, 0xFF as the non-breaking blank.
+    EXPECT_NE(runs[0].out.find("\u2190]0;owned\u2022\u2190[2J"), std::string::npos) << runs[0].out;
+    EXPECT_NE(runs[2].err.find("\u2190]0;owned"), std::string::npos) << runs[2].err;
+    ToolOptions options;
+    options.commands = {Command::changes};
+    options.slot = hostile;
+    EXPECT_TRUE(cleanUtf8(toolRequest(options).error)) << toolRequest(options).error;
+    options.slot = "1";
+    options.operands = {"a", "b", hostile};
+    EXPECT_TRUE(cleanUtf8(toolRequest(options).error)) << toolRequest(options).error;
+}
+
+TEST(BackupTool, AnAmbiguousTimeNamesTheBackupsItMatches) {
+    GameFolder game;
+    writeSavegame(game, 1, 1000);
+    const BackupEntry first = backUp(game, 1, kNoon);
+    const BackupEntry second = backUp(game, 1, kNoon + 60);
+    const std::string day = first.folder.substr(0, 8);
+    for (Command command : {Command::changes, Command::restore}) {
+        for (Language language : {Language::german, Language::english}) {
+            const ToolRun both = run(game.path(), ask(command, 1, day), kNoon + 99, language);
+            EXPECT_EQ(both.status, 1);
+            EXPECT_NE(both.err.find(language == Language::german ? "mehrdeutig" : "ambiguous"),
+                      std::string::npos)
+                << both.err;
+            EXPECT_NE(both.err.find(first.time), std::string::npos) << both.err;
+            EXPECT_NE(both.err.find(second.time), std::string::npos) << both.err;
+        }
+    }
+    {
+        const UniqueFd root = openGameFolder(game.path());
+        EXPECT_EQ(BackupStore(root.get()).listBackups("GAME_1").size(), 2u);
+    }
+    // One match takes it.
+    const ToolRun one = run(game.path(), ask(Command::changes, 1, second.folder));
+    EXPECT_EQ(one.status, 0) << one.err;
+}
+
+// The columns a line of UTF-8 text takes: one per character.
+std::size_t columnsOf(std::string_view line) {
+    std::size_t n = 0;
+    for (char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Every line the tools print as text fits 80 columns, in either language, with the longest
+// names and every facility in a base; the sub pen's other cells read 16, as in the base editor.
+TEST(BackupTool, EveryLineFitsEightyColumns) {
+    GameFolder game;
+    writeSavegame(game, 1, 4000000000u);
+    test::BaseSample base = test::named("Tiefseebasis XYZ");  // 16 bytes, the longest
+    for (int cell = 1; cell <= 16; ++cell) {
+        base.place(cell, static_cast<std::uint8_t>(cell - 1), 30);
+    }
+    base.place(17, 16, 30).place(18, 17, 30).place(23, 18, 30).place(24, 19, 30);
+    for (int item = 1; item <= 90; ++item) base.with(item, 60000);
+    game.write(1, "BASE.DAT", test::baseFileBytes({base, base}));
+    test::SoldierSample soldier;
+    soldier.name = "Maximilian Oberhofer";
+    game.write(1, "SOLDIER.DAT", test::soldierFileBytes({soldier}));
+    (void)backUp(game, 1, kNoon);
+    // Every file differs now: every line of --changes and --backups at its longest.
+    game.write(1, "SAVEINFO.DAT", test::saveInfoBytes("Nach der Schlacht"));
+    game.write(1, "LIGLOB.DAT", test::moneyBytes(1));
+    test::BaseSample later = base;
+    for (int cell = 1; cell <= 16; ++cell)
+        later.place(cell, static_cast<std::uint8_t>(16 - cell), 1);
+    for (int item = 1; item <= 90; ++item) later.with(item, 1);
+    game.write(1, "BASE.DAT", test::baseFileBytes({later}));
+    soldier.woundRecovery = 9;
+    game.write(1, "SOLDIER.DAT", test::soldierFileBytes({soldier}));
+    for (Language language : {Language::german, Language::english}) {
+        for (const ToolRequest& request :
+             {ask(Command::show, 1), ask(Command::changes, 1), ask(Command::backups)}) {
+            const ToolRun r = run(game.path(), request, kNoon, language);
+            ASSERT_EQ(r.status, 0) << r.err;
+            std::istringstream lines(r.out);
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count) {
+                EXPECT_LE(columnsOf(line), 80u) << line;
+            }
+            EXPECT_GT(count, 1);
+        }
+    }
+    const std::string shown = run(game.path(), ask(Command::show, 1)).out;
+    EXPECT_EQ(shown.find(" 17/"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" 19/"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" 16/30"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "soldiers/soldier_edits.hpp"
 #include "support/base_writes.hpp"
 #include "support/game_folder.hpp"
+#include "support/json.hpp"
 #include "tables/texts.hpp"
 
 namespace vantor {
@@ -46,7 +47,8 @@ GameFiles filesOf(const GameFolder& game) {
 
 void soldierEdit(SaveFolder& f, std::int64_t record, const SoldierEdit& edit) {
     f.openSaveFile(kSoldierFile);
-    writeEdit(f, soldierRecordStart(record), edit);
+    const SoldierRecord shown = *readSoldierRecord(f, soldierRecordStart(record));
+    EXPECT_TRUE(writeEdit(f, soldierRecordStart(record), shown, edit));
     f.closeFiles();
 }
 
@@ -298,30 +300,33 @@ TEST(Show, InEnglishListsTheSameWithTheEnglishNames) {
     }
 }
 
-// The keys of a JSON text in their order: each string that a colon follows.
-std::vector<std::string> jsonKeys(const std::string& json) {
-    std::vector<std::string> keys;
-    for (std::size_t at = json.find('"'); at != std::string::npos; at = json.find('"', at)) {
-        std::size_t end = at + 1;
-        while (json[end] != '"') end += json[end] == '\\' ? 2u : 1u;
-        if (json[end + 1] == ':') keys.push_back(json.substr(at + 1, end - at - 1));
-        at = end + 1;
-    }
-    return keys;
-}
-
-// Scripts read either language: the keys are the same, the names and labels are the language's.
-TEST(Show, JsonKeysAreTheSameInBothLanguages) {
+// Scripts read either language: with the label fields left out the two are the same, numbers
+// are numbers, and the labels are the language's.
+TEST(Show, JsonIsTheSameInBothLanguagesButForItsLabels) {
     GameFolder game;
     writeSavegame(game);
-    const std::string german = showJson("GAME_1", reportOf(filesOf(game)));
-    const std::string english = showJson("GAME_1", reportOf(filesOf(game), Language::english));
-    EXPECT_FALSE(jsonKeys(german).empty());
-    EXPECT_EQ(jsonKeys(english), jsonKeys(german));
-    for (const char* value : {R"({"item":1,"name":"Ajax Launcher","quantity":5})",
-                              R"j("text":"Workshop (12 days)")j", R"({"label":"Bravery",)"}) {
-        EXPECT_NE(english.find(value), std::string::npos) << value << "\nin:\n" << english;
-    }
+    const auto german = test::parseJson(showJson("GAME_1", reportOf(filesOf(game))));
+    const auto english =
+        test::parseJson(showJson("GAME_1", reportOf(filesOf(game), Language::english)));
+    ASSERT_TRUE(german && english);
+    EXPECT_TRUE(test::withoutLabels(*german) == test::withoutLabels(*english));
+    EXPECT_FALSE(*german == *english);
+    const test::Json& base = english->find("bases")->items.at(0);
+    const test::Json& item = base.find("store")->items.at(0);
+    EXPECT_EQ(item.find("item")->integer(), 1);
+    EXPECT_EQ(item.find("quantity")->integer(), 5);
+    EXPECT_EQ(item.find("label")->text, "Ajax Launcher");
+    const test::Json& cell = base.find("layout")->items.at(2);
+    EXPECT_EQ(cell.find("code")->integer(), 3);
+    EXPECT_EQ(cell.find("days")->integer(), 12);
+    EXPECT_EQ(cell.find("label")->text, "Workshop (12 days)");
+    const test::Json& hans = english->find("soldiers")->items.at(0);
+    EXPECT_EQ(hans.find("name")->text, "Hans Berger");
+    EXPECT_EQ(hans.find("woundRecovery")->integer(), 3);
+    EXPECT_EQ(hans.find("rank")->integer(), 0);
+    EXPECT_EQ(hans.find("rankLabel")->kind, test::Json::Kind::string);
+    EXPECT_EQ(hans.find("armour")->integer(), 0);
+    EXPECT_EQ(english->find("money")->integer(), 1000);
 }
 
 // Every word of both tables is there, and the English soldier labels are the English soldier
@@ -361,14 +366,12 @@ TEST(Show, JsonEscapesNamesAndHoldsTheSameValues) {
     writeSavegame(game);
     GameFiles files = filesOf(game);
     files[0].bytes = test::saveInfoBytes("Er sagte \"Hallo\"\\");
-    const std::string json = showJson("GAME_1", reportOf(files));
-    EXPECT_NE(json.find(R"("title":"Er sagte \"Hallo\"\\")"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("money":1000)"), std::string::npos);
-    EXPECT_NE(json.find(R"({"item":1,"name":"Ajax-Werfer","quantity":5})"), std::string::npos);
-    EXPECT_NE(
-        json.find(R"j({"row":1,"column":3,"code":3,"days":12,"text":"Werkstatt (12 Tage)"})j"),
-        std::string::npos);
-    EXPECT_NE(json.find(R"("name":"Emil Roth","dead":true)"), std::string::npos);
+    const auto json = test::parseJson(showJson("GAME_1", reportOf(files)));
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->find("title")->text, "Er sagte \"Hallo\"\\");
+    const test::Json& emil = json->find("soldiers")->items.at(1);
+    EXPECT_EQ(emil.find("name")->text, "Emil Roth");
+    EXPECT_EQ(emil.find("dead")->text, "true");
     EXPECT_EQ(jsonString(std::string("a\x01", 2)), "\"a\\u0001\"");
 }
 

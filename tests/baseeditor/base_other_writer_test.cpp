@@ -13,6 +13,7 @@
 #include "savefolder/backup_store.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedL
         const char* name;
         const char* keys;
     } cases[] = {{"save", "sj"}, {"copy to one", "b2"}, {"copy to all", "ba"}};
-    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupMessage).size());
+    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupInTheWayMessage).size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Harness run;
@@ -178,7 +179,7 @@ TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedL
             folder.setWriteGuard(&guard);
             runBaseEditor(console, test::germanUi(), folder);
         }));
-        EXPECT_EQ(said, kNoBackupMessage);
+        EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, (Colours{4, 0}));
         EXPECT_EQ(fileAtRefusal, original);
         std::string saved = original;

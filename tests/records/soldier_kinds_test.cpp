@@ -83,7 +83,7 @@ TEST(SoldierRecords, OnlyWholeRecordsAreRead) {
     EXPECT_FALSE(readSoldierRecord(folder, 140).has_value());
     // Writing into the short record is refused and leaves the file as it was.
     const FieldWrite write{soldier_fields::courage, {0}};
-    EXPECT_THROW(writeSoldierFields(folder, 70, {&write, 1}), std::logic_error);
+    EXPECT_THROW((void)writeSoldierFields(folder, 70, *first, {&write, 1}), std::logic_error);
     folder.closeFiles();
     EXPECT_EQ(game.read(1, "SOLDIER.DAT"), bytes);
 }

@@ -199,7 +199,7 @@ TEST(BackupGuard, ARefusedBackupWritesNothingAndIsTriedAgainAtTheNextWrite) {
         folder.writeBytes("\x01\x02\x03\x04");
         ADD_FAILURE() << "the write went ahead without a backup";
     } catch (const WriteRefused& refused) {
-        EXPECT_STREQ(refused.what(), kNoBackupMessage);
+        EXPECT_EQ(refused.cause, WriteRefused::Cause::inTheWay);
     }
     EXPECT_NE(guard.lastFailure().find("VANTOR.BAK"), std::string::npos) << guard.lastFailure();
     EXPECT_TRUE(guard.madeThisRun().empty()) << "a refused backup is named as made";

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -437,6 +441,215 @@ TEST(BackupStore, RestoreRefusesWhileTheEditorHasAGameFileOpen) {
                   std::nullopt)
             << name;
         EXPECT_EQ(game.read(1, "LIGLOB.DAT"), test::moneyBytes(1000)) << name;
+    }
+}
+
+// The manifest of `backup` of GAME_n, to read or spoil.
+fs::path manifestOf(const GameFolder& game, int slot, const BackupEntry& backup) {
+    return game.path() / "VANTOR.BAK" / ("GAME_" + std::to_string(slot)) / backup.folder /
+           "VANTOR.TXT";
+}
+
+void put(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(BackupStore, TheOrderIsTheOrderOfMakingWhateverTheClockSays) {
+    Fixture f(1);
+    const GameFiles files = f.files();
+    std::vector<BackupEntry> made;
+    for (int i = 0; i < kKeptBackups; ++i) {
+        made.push_back(f.store.makeBackup("GAME_1", files, kNoon + 3600 * i));
+    }
+    // The clock set back a day (or a switch of time zone): the next backup has the oldest name.
+    const BackupEntry late = f.store.makeBackup("GAME_1", files, kNoon - 86400);
+    EXPECT_EQ(late.sequence, made.back().sequence + 1);
+    const std::vector<BackupEntry> listed = f.store.listBackups("GAME_1");
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(kKeptBackups));
+    EXPECT_EQ(listed.back().folder, late.folder);
+    EXPECT_EQ(listed.front().folder, made[1].folder);  // the first one made went
+    EXPECT_EQ(findBackup(listed, "")->folder, late.folder);
+    // A TIME names a backup by its folder, whatever its place in the order.
+    EXPECT_EQ(findBackup(listed, late.folder)->folder, late.folder);
+}
+
+TEST(BackupStore, ACopyOfABackupElsewhereIsThePlayersAndIsLeftAlone) {
+    Fixture f(1);
+    const GameFiles files = f.files();
+    const BackupEntry first = f.store.makeBackup("GAME_1", files, kNoon);
+    const fs::path slotStore = f.game.path() / "VANTOR.BAK" / "GAME_1";
+    const fs::path copy = slotStore / first.folder.substr(0, 8) / "235959";
+    fs::copy(slotStore / first.folder, copy);  // the player's cp -a
+    for (int i = 1; i <= kKeptBackups + 2; ++i)
+        (void)f.store.makeBackup("GAME_1", files, kNoon + i);
+    const std::vector<BackupEntry> listed = f.store.listBackups("GAME_1");
+    const auto players =
+        std::find_if(listed.begin(), listed.end(), [](const BackupEntry& b) { return !b.vantors; });
+    ASSERT_NE(players, listed.end());
+    EXPECT_EQ(players->folder, first.folder.substr(0, 8) + "/235959");
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(kKeptBackups) + 1);
+    EXPECT_TRUE(fs::exists(copy / "VANTOR.TXT"));
+    EXPECT_TRUE(fs::exists(copy / "BASE.DAT"));
+    EXPECT_NE(findBackup(listed, "")->folder, players->folder);
+    EXPECT_TRUE(matchingBackups(listed, "235959").empty());
+}
+
+TEST(BackupStore, AManifestWithDosLineEndsReadsAsItIs) {
+    Fixture f(2);
+    const BackupEntry made = f.store.makeBackup("GAME_2", f.files(), kNoon);
+    std::string text = fileTree(manifestOf(f.game, 2, made).parent_path()).at("VANTOR.TXT");
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    put(manifestOf(f.game, 2, made), crlf);
+    const std::vector<BackupEntry> listed = f.store.listBackups("GAME_2");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_TRUE(listed[0].complete);
+    EXPECT_TRUE(listed[0].vantors);
+    EXPECT_EQ(listed[0].time, made.time);
+    EXPECT_EQ(f.store.readBackup("GAME_2", listed[0]), f.files());
+}
+
+// Makes writes beyond `bytes` fail with EFBIG while it lives, as a quota on file sizes does.
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*handler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+TEST(BackupStore, ARefusedBackupLeavesNoFolderItMade) {
+    Fixture f(1);
+    f.game.write(1, "SOLDIER.DAT", std::string(17500, '\7'));
+    const auto before = fileTree(f.game.path());
+    const auto why = whyRefused([&] {
+        FileSizeLimit limit(4096);
+        (void)f.store.backUpSavegame(f.open.savegame.get(), "GAME_1", {}, kNoon);
+    });
+    EXPECT_EQ(why, BackupRefused::Why::full);
+    EXPECT_EQ(fileTree(f.game.path()), before);
+    EXPECT_FALSE(fs::exists(f.game.path() / "VANTOR.BAK"));
+}
+
+TEST(BackupStore, ASparseFileIsCopiedAsItIsHolesAndAll) {
+    Fixture f(1);
+    constexpr off_t kGigabyte = off_t{1} << 30;
+    {
+        UniqueFd fd(::open((f.game.slotPath(1) / "SOLDIER.DAT").c_str(),
+                           O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(::pwrite(fd.get(), "start", 5, 0), 5);
+        ASSERT_EQ(::pwrite(fd.get(), "middle", 6, kGigabyte / 2), 6);
+        ASSERT_EQ(::ftruncate(fd.get(), kGigabyte), 0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const BackupEntry made = f.store.backUpSavegame(f.open.savegame.get(), "GAME_1", {}, kNoon);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    struct stat original {
+    }, copy{};
+    ASSERT_EQ(::stat((f.game.slotPath(1) / "SOLDIER.DAT").c_str(), &original), 0);
+    const fs::path copied = manifestOf(f.game, 1, made).parent_path() / "SOLDIER.DAT";
+    ASSERT_EQ(::stat(copied.c_str(), &copy), 0);
+    std::printf(
+        "1 GB sparse SOLDIER.DAT: backup in %.3f s, %lld blocks of 512 bytes (original "
+        "%lld)\n",
+        seconds, static_cast<long long>(copy.st_blocks),
+        static_cast<long long>(original.st_blocks));
+    EXPECT_EQ(copy.st_size, kGigabyte);
+    EXPECT_LE(copy.st_blocks, original.st_blocks + 64);
+    // The tools read nothing of a file larger than the game writes: it counts as altered.
+    const SizeLimits small = {65536, 65536, 65536, 17500};
+    EXPECT_EQ(whyRefused([&] { (void)f.store.readBackup("GAME_1", made, small); }),
+              BackupRefused::Why::incomplete);
+    EXPECT_EQ(whyRefused([&] { (void)readGameFiles(f.open.savegame.get(), small); }),
+              BackupRefused::Why::tooLarge);
+    // A restore brings it back as sparse as it was, and checks it against its manifest.
+    f.game.write(1, "SOLDIER.DAT", std::string(70, '\1'));
+    (void)f.store.restore(f.open.savegame.get(), "GAME_1", made, kNoon + 1);
+    struct stat restored {};
+    ASSERT_EQ(::stat((f.game.slotPath(1) / "SOLDIER.DAT").c_str(), &restored), 0);
+    EXPECT_EQ(restored.st_size, kGigabyte);
+    EXPECT_LE(restored.st_blocks, original.st_blocks + 64);
+}
+
+TEST(BackupStore, ABackupFileOfAnotherSizeThanItsManifestIsRefusedUnread) {
+    Fixture f(1);
+    const BackupEntry made = f.store.makeBackup("GAME_1", f.files(), kNoon);
+    const fs::path base = manifestOf(f.game, 1, made).parent_path() / "BASE.DAT";
+    {
+        UniqueFd fd(::open(base.c_str(), O_WRONLY));
+        ASSERT_EQ(::ftruncate(fd.get(), off_t{3} << 30), 0);  // 3 GB, sparse
+    }
+    EXPECT_EQ(whyRefused([&] { (void)f.store.readBackup("GAME_1", made); }),
+              BackupRefused::Why::incomplete);
+    EXPECT_EQ(whyRefused(
+                  [&] { (void)f.store.restore(f.open.savegame.get(), "GAME_1", made, kNoon + 1); }),
+              BackupRefused::Why::incomplete);
+}
+
+// A restore whose every step can fail: before the first rename nothing is replaced and nothing
+// is left behind; after it, what was replaced is put back from the backup just made.
+TEST(BackupStore, ARestoreIsAllOrNothing) {
+    using Why = BackupRefused::Why;
+    struct Case {
+        const char* name;
+        std::function<int(RestoreStep, std::size_t)> fault;
+        std::function<void(const GameFolder&)> spoil;
+        rlim_t sizeLimit;  // 0: none
+        Why why;
+        bool backupStays;  // the backup of the state before is kept
+    };
+    const auto at = [](RestoreStep step, std::size_t index, int error) {
+        return [=](RestoreStep s, std::size_t i) { return s == step && i == index ? error : 0; };
+    };
+    const auto none = [](const GameFolder&) {};
+    const std::vector<Case> cases = {
+        {"no free space", at(RestoreStep::freeSpace, 0, ENOSPC), none, 0, Why::full, false},
+        {"the disk fills at BASE.DAT", at(RestoreStep::write, 2, ENOSPC), none, 0, Why::full,
+         false},
+        {"a file-size limit", nullptr, none, 8192, Why::full, false},
+        {"a temporary name in the way", nullptr,
+         [](const GameFolder& g) { fs::create_directory(g.slotPath(1) / "VANTOR.T3"); }, 0,
+         Why::inTheWay, false},
+        {"the first rename fails", at(RestoreStep::rename, 0, EIO), none, 0, Why::failed, false},
+        {"the third rename fails", at(RestoreStep::rename, 2, EIO), none, 0, Why::undone, true},
+        {"the last step fails", at(RestoreStep::rename, 3, EROFS), none, 0, Why::undone, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f(1);
+        f.game.write(1, "SOLDIER.DAT", std::string(17500, '\5'));
+        const BackupEntry backup = f.store.makeBackup("GAME_1", f.files(), kNoon);
+        // The current state: other money, another base, SOLDIER.DAT short.
+        f.game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
+        f.game.write(1, "BASE.DAT", test::baseFileBytes({base("Tiefsee", 2, 9)}));
+        f.game.write(1, "SOLDIER.DAT", std::string(70, '\6'));
+        c.spoil(f.game);
+        const auto before = fileTree(f.game.path());
+        const auto savegameBefore = fileTree(f.game.slotPath(1));
+        f.store.setFaultForTests(c.fault);
+        std::optional<Why> why;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+            why = whyRefused(
+                [&] { (void)f.store.restore(f.open.savegame.get(), "GAME_1", backup, kNoon + 9); });
+        }
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(fileTree(f.game.slotPath(1)), savegameBefore) << c.name;
+        if (!c.backupStays) {
+            EXPECT_EQ(fileTree(f.game.path()), before) << c.name;
+        } else {
+            EXPECT_EQ(f.store.listBackups("GAME_1").size(), 2u) << c.name;
+        }
     }
 }
 

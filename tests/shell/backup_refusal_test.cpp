@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "savefolder/backup_guard.hpp"
 #include "shell/main_menu.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor {
 namespace {
@@ -32,6 +36,12 @@ struct RefusingGame {
     }
 };
 
+// The line without the blanks after it.
+std::string trimmed(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 TEST(MainMenu, AnEditWithoutABackupIsRefusedWithAMessage) {
     RefusingGame g;
     test::Harness& h = g.h;
@@ -39,8 +49,7 @@ TEST(MainMenu, AnEditWithoutABackupIsRefusedWithAMessage) {
     h.keys.type("1");
     h.keys.type("x");  // only SPACE ends the message
     EXPECT_FALSE(g.run());
-    EXPECT_EQ(h.text(23, 10, 66),
-              "Keine Sicherung in VANTOR.BAK möglich - nichts gespeichert (SPACE)");
+    EXPECT_EQ(trimmed(h.text(23, 10, 66)), kNoBackupInTheWayMessage);
     EXPECT_EQ(h.text(7, 5, 32), "(1) Geld auf 500,000,000 erhöhen");
     EXPECT_EQ(h.game.read(1, "LIGLOB.DAT"), money);
 }
@@ -56,6 +65,64 @@ TEST(MainMenu, AfterARefusedEditTheProgramGoesOn) {
     EXPECT_TRUE(g.run());
     EXPECT_EQ(g.exit, MenuExit::quit);
     EXPECT_EQ(g.h.game.read(1, "LIGLOB.DAT"), money);
+}
+
+// The refusal names its cause in the message's second half, and a refused write leaves no file
+// behind that it would have created (a missing LIGLOB.DAT stays missing).
+TEST(MainMenu, ARefusedBackupNamesItsCauseAndCreatesNoFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(test::Harness&)> spoil;
+        bool limitSizes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"something in the way",
+         [](test::Harness& h) { std::ofstream(h.game.path() / "VANTOR.BAK") << "x"; }, false,
+         "Keine Sicherung, nichts gespeichert - ein Name ist belegt (SPACE)"},
+        {"a link in another game file",
+         [](test::Harness& h) {
+             fs::remove(h.game.slotPath(1) / "BASE.DAT");
+             fs::create_symlink(h.game.path() / "elsewhere", h.game.slotPath(1) / "BASE.DAT");
+         },
+         false, "Keine Sicherung, nichts gespeichert - Datei ist ein Link (SPACE)"},
+        {"a full disk (a file-size limit)",
+         [](test::Harness& h) { h.game.write(1, "SOLDIER.DAT", std::string(17500, '\1')); }, true,
+         "Keine Sicherung, nichts gespeichert - Datenträger voll (SPACE)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        test::writeDemoGame(h.game);
+        fs::remove(h.game.slotPath(1) / "LIGLOB.DAT");
+        c.spoil(h);
+        BackupGuard guard;
+        RunState state;
+        std::string said;
+        h.keys.type("1");
+        h.keys.then([&] { said = trimmed(h.text(23, 10, 66)); });
+        h.keys.type(" ");
+        h.keys.press("\x1b");
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limitSizes) {
+            rlimit limit = saved;
+            limit.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const bool ran = h.run(1, [&](TextConsole& console, SaveFolder& folder) {
+            folder.setWriteGuard(&guard);
+            (void)runMainMenu(console, test::germanUi(), folder, "1", state);
+        });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(said, c.message);
+        EXPECT_FALSE(h.game.exists(1, "LIGLOB.DAT"));
+        EXPECT_FALSE(fs::is_directory(h.game.path() / "VANTOR.BAK" / "GAME_1"));
+    }
 }
 
 }  // namespace

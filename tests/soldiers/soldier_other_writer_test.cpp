@@ -1,5 +1,5 @@
-// The soldier editor and another program writing SOLDIER.DAT: every edit is computed from the
-// record as the file holds it at the key press, nothing is written into a record that is no
+// The soldier editor and another program writing SOLDIER.DAT: an edit writes only into a
+// record that still holds the bytes the screen was drawn from, never into a record that is no
 // longer a soldier or into a file no longer under its name, and each edit is on the disk
 // before the screen shows it.
 
@@ -13,6 +13,7 @@
 #include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
 #include "support/interfaces.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor::test {
 namespace {
@@ -46,35 +47,37 @@ struct OtherWriterSession : SoldierSession {
 
 struct SoldierOtherWriter : ::testing::Test, OtherWriterSession {};
 
-TEST_F(SoldierOtherWriter, NextRankAndArmourCountOnFromTheFileAtTheKeyPress) {
-    struct Case {
-        const char* key;
-        std::size_t offset;
-        std::uint8_t drawn, now, written;
+// Any byte of the record changed since the screen was drawn (another soldier put there, the
+// rank or armour counted on, a stat) keeps every edit from writing, as in the store and base
+// editors: the screen says so and the file keeps what the other program wrote.
+TEST_F(SoldierOtherWriter, ARecordChangedSinceItWasDrawnIsNotWritten) {
+    const struct {
+        const char* name;
+        Changes changes;
     } cases[] = {
-        {"3", 10, 1, 3, 4},  // rank 1 on the screen, 3 in the file: 4
-        {"3", 10, 1, 5, 0},  // 5 in the file: round to 0
-        {"4", 30, 0, 2, 3},  // armour 0 on the screen, 2 in the file: 3
-        {"4", 30, 0, 3, 0},
+        {"another soldier's name", {{35, 'B'}, {36, 'e'}, {37, 'r'}, {38, 't'}}},
+        {"the rank counted on", {{10, 3}}},
+        {"the armour counted on", {{30, 2}}},
+        {"a stat", {{27, 99}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " with " + std::to_string(c.now) + " in the file");
-        SoldierSession s;
-        SoldierSample anna = alive("Anna");
-        anna.rank = 1;
-        anna.armour = 0;
-        s.writeSoldiers({anna});
-        s.h.keys.then([&] {
-            std::string bytes = s.file();
-            byteOf(bytes, 0, c.offset) = static_cast<char>(c.now);
-            std::ofstream(s.h.game.slotPath(kSlot) / "SOLDIER.DAT",
-                          std::ios::binary | std::ios::in | std::ios::out)
-                << bytes;
-        });
-        s.type(c.key);
-        ASSERT_FALSE(s.run());
-        EXPECT_EQ(byteAt(s.file(), 0, c.offset), c.written);
-        EXPECT_EQ(c.drawn, c.offset == 10 ? anna.rank : anna.armour);
+    for (const auto& c : cases) {
+        for (const char* key : {"3", "4", "6", "1", "w", "z"}) {
+            SCOPED_TRACE(std::string(c.name) + ", key " + key);
+            OtherWriterSession s;
+            SoldierSample anna = alive("Anna");
+            anna.rank = 1;
+            anna.armour = 0;
+            s.writeSoldiers({anna, alive("Bert")});
+            s.otherSets(0, c.changes);
+            s.type(key);
+            s.noteMessage();
+            ASSERT_FALSE(s.run());
+            EXPECT_EQ(s.message, kChanged);
+            std::string expected = s.original;
+            setBytes(expected, 0, c.changes);
+            EXPECT_EQ(s.fileAtMessage, expected);
+            EXPECT_EQ(s.file(), expected);
+        }
     }
 }
 
@@ -189,7 +192,7 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
         const char* key;
         std::size_t offset;  // a byte the edit changes
     } cases[] = {{"3", 10}, {"z", 26}};
-    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupMessage).size());
+    const int width = static_cast<int>(cp437::fromUtf8(kNoBackupInTheWayMessage).size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         SoldierSession s;
@@ -215,7 +218,7 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
             folder.setWriteGuard(&guard);
             runSoldierEditor(console, test::germanUi(), folder, s.settings, s.autoPassActive);
         }));
-        EXPECT_EQ(said, kNoBackupMessage);
+        EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, kDeadLine);
         EXPECT_EQ(fileAtRefusal, s.original);
         EXPECT_EQ(nameAfter, "Anna");

@@ -10,6 +10,7 @@
 #include "savefolder/backup_store.hpp"
 #include "store/store_fixture.hpp"
 #include "support/interfaces.hpp"
+#include "tables/texts.hpp"
 
 namespace vantor::test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuanti
     std::string message, fileAtMessage;
     Colours colours{};
     h.keys.then([&] {
-        message = h.text(23, 8, cells(kNoBackupMessage));
+        message = h.text(23, 8, cells(kNoBackupInTheWayMessage));
         colours = h.colours(23, 8);
         fileAtMessage = file();
     });
@@ -138,7 +139,7 @@ TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuanti
         f.setWriteGuard(&guard);
         runStoreEditor(c, test::germanUi(), f);
     }));
-    EXPECT_EQ(message, kNoBackupMessage);
+    EXPECT_EQ(message, kNoBackupInTheWayMessage);
     EXPECT_EQ(colours, kNormal);
     EXPECT_EQ(fileAtMessage, original);
     EXPECT_EQ(lineAfter, expectedLine(1, 900));
