@@ -40,16 +40,6 @@ std::string keyText(std::string_view key) {
     return quoted + "\"";
 }
 
-// The entry's text with its value replaced, or as it stands.
-std::string entryText(std::string_view bytes, const EngineMapEntry& entry,
-                      const std::optional<std::string>& valueText) {
-    std::string text(textOf(bytes, entry.chunk));
-    if (!valueText) return text;
-    if (!entry.value) throw std::invalid_argument("not a scalar: " + entry.key.value);
-    text.replace(entry.value->span.begin - entry.chunk.begin, entry.value->span.size(), *valueText);
-    return text;
-}
-
 struct NewEntry {
     std::string key;
     std::string valueText;
@@ -69,9 +59,14 @@ std::vector<std::vector<NewEntry>> placeNewEntries(const EngineMap& map,
     return before;
 }
 
-std::string blockMapText(std::string_view bytes, const EngineMap& map,
-                         const std::map<std::string, std::optional<std::string>>& changed,
-                         const std::vector<std::vector<NewEntry>>& before) {
+std::string flowEntryText(const NewEntry& entry) {
+    return keyText(entry.key) + ": " + entry.valueText;
+}
+
+// A block map: whole lines removed and inserted, values replaced in place.
+void blockMapSplices(std::string_view bytes, const EngineMap& map, const std::vector<bool>& removed,
+                     const std::vector<std::vector<NewEntry>>& before,
+                     std::vector<EngineSplice>& splices) {
     std::string eol = "\n";
     std::size_t column = 0;
     for (const EngineMapEntry& entry : map.entries) {
@@ -80,71 +75,97 @@ std::string blockMapText(std::string_view bytes, const EngineMap& map,
         column = entry.key.span.begin - lineStartOf(bytes, entry.key.span.begin);
     }
     const std::string indent(column, ' ');
-    std::string text;
-    const auto addNew = [&](const std::vector<NewEntry>& entries) {
+    const auto lines = [&](const std::vector<NewEntry>& entries) {
+        std::string text;
         for (const NewEntry& entry : entries) {
-            if (!text.empty() && lineEndingOf(text).empty()) text += eol;
             text += indent + keyText(entry.key) + ": " + entry.valueText + eol;
         }
+        return text;
     };
+    const bool emptied = std::all_of(removed.begin(), removed.end(), [](bool r) { return r; }) &&
+                         std::all_of(before.begin(), before.end(),
+                                     [](const std::vector<NewEntry>& e) { return e.empty(); });
+    if (emptied) {
+        if (map.ownerKeyEnd == 0)
+            throw std::invalid_argument("a map emptied that is no key's value");
+        // Every entry removed: `key: {}`, ending the line as the map's last line ended.
+        splices.push_back({{map.ownerKeyEnd, map.span.end},
+                           ": {}" + std::string(lineEndingOf(textOf(bytes, map.span)))});
+        return;
+    }
     for (std::size_t i = 0; i < map.entries.size(); ++i) {
-        addNew(before[i]);
-        const auto change = changed.find(map.entries[i].key.value);
-        if (change != changed.end() && !change->second) continue;
-        text += entryText(bytes, map.entries[i],
-                          change == changed.end() ? std::nullopt : change->second);
+        const ByteSpan chunk = map.entries[i].chunk;
+        if (!before[i].empty()) splices.push_back({{chunk.begin, chunk.begin}, lines(before[i])});
+        if (removed[i]) splices.push_back({chunk, ""});
     }
     if (!before.back().empty()) {
-        addNew(before.back());
+        std::string text = lines(before.back());
         // The map's last line had no line ending (the end of the file): nor has the new one.
-        if (lineEndingOf(textOf(bytes, map.span)).empty()) text.resize(text.size() - eol.size());
+        if (lineEndingOf(textOf(bytes, map.span)).empty()) {
+            text = eol + text.substr(0, text.size() - eol.size());
+        }
+        splices.push_back({{map.span.end, map.span.end}, std::move(text)});
     }
-    return text;
 }
 
-std::string flowMapText(std::string_view bytes, const EngineMap& map,
-                        const std::map<std::string, std::optional<std::string>>& changed,
-                        const std::vector<std::vector<NewEntry>>& before) {
-    const ByteSpan inside{map.span.begin + 1, map.span.end - 1};
-    if (map.entries.empty()) {
+// A flow map: an entry removed with one separator beside it, new ones with the separator the
+// map already uses (the extended engine writes ",", others ", ").
+void flowMapSplices(std::string_view bytes, const EngineMap& map, std::vector<bool> removed,
+                    std::vector<std::vector<NewEntry>> before, std::vector<EngineSplice>& splices) {
+    const std::size_t count = map.entries.size();
+    const auto chunk = [&](std::size_t i) { return map.entries[i].chunk; };
+    const std::string separator =
+        count > 1 ? std::string(textOf(bytes, {chunk(0).end, chunk(1).begin})) : std::string(", ");
+    const auto joined = [&](const std::vector<NewEntry>& entries) {
         std::string text;
-        for (const NewEntry& entry : before.back()) {
-            text += (text.empty() ? "" : ", ") + keyText(entry.key) + ": " + entry.valueText;
+        for (const NewEntry& entry : entries) {
+            text += (text.empty() ? "" : separator) + flowEntryText(entry);
         }
         return text;
-    }
-    // Between entries the separator the file already uses (the extended engine writes ",",
-    // others ", ").
-    const std::string separator =
-        map.entries.size() > 1
-            ? std::string(textOf(bytes, {map.entries[0].chunk.end, map.entries[1].chunk.begin}))
-            : std::string(", ");
-    std::string text(textOf(bytes, {inside.begin, map.entries.front().chunk.begin}));
-    bool first = true;
-    const auto add = [&](std::string_view entryBytes, std::string_view ownSeparator) {
-        if (!first) text += ownSeparator;
-        text += entryBytes;
-        first = false;
     };
-    const auto addNew = [&](const std::vector<NewEntry>& entries) {
-        for (const NewEntry& entry : entries) {
-            add(keyText(entry.key) + ": " + entry.valueText, separator);
+    const bool allRemoved = std::all_of(removed.begin(), removed.end(), [](bool r) { return r; });
+    if (count == 0 || allRemoved) {
+        std::vector<NewEntry> all;
+        for (const std::vector<NewEntry>& entries : before)
+            all.insert(all.end(), entries.begin(), entries.end());
+        const ByteSpan replaced = count == 0 ? ByteSpan{map.span.begin + 1, map.span.begin + 1}
+                                             : ByteSpan{chunk(0).begin, chunk(count - 1).end};
+        splices.push_back({replaced, joined(all)});
+        return;
+    }
+    // The removed entries at the end go with the separator before them, and new entries placed
+    // among them go after the last kept one.
+    std::size_t tail = count;
+    while (tail > 0 && removed[tail - 1]) --tail;
+    for (std::size_t i = tail; i < count; ++i) {
+        before.back().insert(before.back().begin(), before[i].begin(), before[i].end());
+        before[i].clear();
+    }
+    std::sort(before.back().begin(), before.back().end(),
+              [](const NewEntry& a, const NewEntry& b) { return a.key < b.key; });
+    if (tail < count) splices.push_back({{chunk(tail - 1).end, chunk(count - 1).end}, ""});
+    for (std::size_t i = 0; i < tail; ++i) {
+        if (!before[i].empty()) {
+            splices.push_back({{chunk(i).begin, chunk(i).begin}, joined(before[i]) + separator});
         }
-    };
-    for (std::size_t i = 0; i < map.entries.size(); ++i) {
-        addNew(before[i]);
-        const auto change = changed.find(map.entries[i].key.value);
-        if (change != changed.end() && !change->second) continue;
-        const std::string_view ownSeparator =
-            i == 0 ? std::string_view(separator)
-                   : textOf(bytes, {map.entries[i - 1].chunk.end, map.entries[i].chunk.begin});
-        add(entryText(bytes, map.entries[i],
-                      change == changed.end() ? std::nullopt : change->second),
-            ownSeparator);
+        if (!removed[i]) continue;
+        // A run of removed entries before a kept one goes with the separators after each.
+        std::size_t next = i;
+        while (removed[next]) ++next;
+        splices.push_back({{chunk(i).begin, chunk(next).begin}, ""});
+        for (std::size_t j = i + 1; j < next; ++j) {
+            if (!before[j].empty()) {
+                splices.back().text += joined(before[j]) + separator;
+            }
+        }
+        i = next - 1;
     }
-    addNew(before.back());
-    text += textOf(bytes, {map.entries.back().chunk.end, inside.end});
-    return text;
+    if (!before.back().empty()) {
+        const std::size_t end = chunk(tail - 1).end;
+        splices.push_back(
+            {{tail < count ? chunk(count - 1).end : end, tail < count ? chunk(count - 1).end : end},
+             separator + joined(before.back())});
+    }
 }
 
 }  // namespace
@@ -171,31 +192,35 @@ std::string applySplices(std::string_view original, std::vector<EngineSplice> sp
     return result;
 }
 
-std::optional<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
-                                    const std::vector<EngineMapChange>& changes) {
-    std::map<std::string, std::optional<std::string>> changed;
+std::vector<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
+                                  const std::vector<EngineMapChange>& changes) {
+    std::vector<bool> removed(map.entries.size(), false);
     std::vector<NewEntry> added;
+    std::vector<EngineSplice> splices;
     for (const EngineMapChange& change : changes) {
-        if (map.find(change.key) != nullptr) {
-            changed[change.key] = change.valueText;
-        } else if (change.valueText) {
-            added.push_back({change.key, *change.valueText});
+        const auto entry =
+            std::find_if(map.entries.begin(), map.entries.end(),
+                         [&](const EngineMapEntry& e) { return e.key.value == change.key; });
+        if (entry == map.entries.end()) {
+            if (change.valueText) added.push_back({change.key, *change.valueText});
+            continue;
+        }
+        if (!change.valueText) {
+            removed[static_cast<std::size_t>(entry - map.entries.begin())] = true;
+            continue;
+        }
+        if (!entry->value) throw std::invalid_argument("not a scalar: " + change.key);
+        if (textOf(bytes, entry->value->span) != *change.valueText) {
+            splices.push_back({entry->value->span, *change.valueText});
         }
     }
-    const std::vector<std::vector<NewEntry>> before = placeNewEntries(map, std::move(added));
+    std::vector<std::vector<NewEntry>> before = placeNewEntries(map, std::move(added));
     if (map.flow) {
-        const ByteSpan inside{map.span.begin + 1, map.span.end - 1};
-        std::string text = flowMapText(bytes, map, changed, before);
-        if (text == textOf(bytes, inside)) return std::nullopt;
-        return EngineSplice{inside, std::move(text)};
+        flowMapSplices(bytes, map, std::move(removed), std::move(before), splices);
+    } else {
+        blockMapSplices(bytes, map, removed, before, splices);
     }
-    std::string text = blockMapText(bytes, map, changed, before);
-    if (text == textOf(bytes, map.span)) return std::nullopt;
-    if (!text.empty()) return EngineSplice{map.span, std::move(text)};
-    if (map.ownerKeyEnd == 0) throw std::invalid_argument("a map emptied that is no key's value");
-    // Every entry removed: `key: {}`, ending the line as the map's last line ended.
-    return EngineSplice{{map.ownerKeyEnd, map.span.end},
-                        ": {}" + std::string(lineEndingOf(textOf(bytes, map.span)))};
+    return splices;
 }
 
 std::vector<EngineSplice> moneyEdit(const EngineSave& save, std::int64_t money) {
@@ -228,11 +253,7 @@ std::optional<std::vector<EngineSplice>> storeEdit(
         changes.push_back(
             {ruleId, count == 0 ? std::nullopt : std::optional(std::to_string(count))});
     }
-    std::vector<EngineSplice> splices;
-    if (std::optional<EngineSplice> splice = mapEdit(save.bytes(), *base.items, changes)) {
-        splices.push_back(std::move(*splice));
-    }
-    return splices;
+    return mapEdit(save.bytes(), *base.items, changes);
 }
 
 }  // namespace vantor

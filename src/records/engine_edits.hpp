@@ -33,15 +33,16 @@ struct EngineMapChange {
     std::optional<std::string> valueText;
 };
 
-// One splice that makes the changes in `map`: the value of a key present is replaced in place;
-// a removed key loses its whole entry (in a block map its lines); a new key goes before the
-// first key that sorts after it in byte order (the engine writes its maps alphabetically), in a
-// block map on a line of its own with the indentation and line ending of the map's entries.
-// A block map left without entries becomes `{}`. Nothing when no byte changes. Throws
-// std::invalid_argument for a change the map cannot take: a value that is not a scalar, or
-// every entry removed from a map that is no key's value.
-[[nodiscard]] std::optional<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
-                                                  const std::vector<EngineMapChange>& changes);
+// The splices that make the changes in `map`: the value of a key present is replaced in place;
+// a removed key loses its whole entry (in a block map its lines, in a flow map the entry and a
+// separator beside it); a new key goes before the first key that sorts after it in byte order
+// (the engine writes its maps alphabetically), in a block map on a line of its own with the
+// indentation and line ending of the map's entries, in a flow map with its separator. A block
+// map left without entries becomes `{}`. The splices touch only the map's own entries, so edits
+// of maps nested in one another combine. Throws std::invalid_argument for a change the map cannot
+// take: a value that is not a scalar, or every entry removed from a map that is no key's value.
+[[nodiscard]] std::vector<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
+                                                const std::vector<EngineMapChange>& changes);
 
 // Sets the current money (the last entry of `funds`) and nothing else.
 [[nodiscard]] std::vector<EngineSplice> moneyEdit(const EngineSave& save, std::int64_t money);
