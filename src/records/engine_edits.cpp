@@ -93,13 +93,25 @@ void blockMapSplices(std::string_view bytes, const EngineMap& map, const std::ve
                            ": {}" + std::string(lineEndingOf(textOf(bytes, map.span)))});
         return;
     }
+    // The map of a list's entry starts on the line of the entry's dash: nothing goes before its
+    // first key, and that key's line is not removed.
+    std::vector<std::vector<NewEntry>> placed = before;
+    if (!map.entries.empty()) {
+        const std::size_t first = map.entries[0].key.span.begin;
+        const std::string_view prefix = textOf(bytes, {lineStartOf(bytes, first), first});
+        if (prefix.find_first_not_of(' ') != std::string_view::npos) {
+            if (removed[0]) throw std::invalid_argument("the first key of a list's entry removed");
+            placed[1].insert(placed[1].begin(), placed[0].begin(), placed[0].end());
+            placed[0].clear();
+        }
+    }
     for (std::size_t i = 0; i < map.entries.size(); ++i) {
         const ByteSpan chunk = map.entries[i].chunk;
-        if (!before[i].empty()) splices.push_back({{chunk.begin, chunk.begin}, lines(before[i])});
+        if (!placed[i].empty()) splices.push_back({{chunk.begin, chunk.begin}, lines(placed[i])});
         if (removed[i]) splices.push_back({chunk, ""});
     }
-    if (!before.back().empty()) {
-        std::string text = lines(before.back());
+    if (!placed.back().empty()) {
+        std::string text = lines(placed.back());
         // The map's last line had no line ending (the end of the file): nor has the new one.
         if (lineEndingOf(textOf(bytes, map.span)).empty()) {
             text = eol + text.substr(0, text.size() - eol.size());
@@ -209,7 +221,9 @@ std::vector<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
             removed[static_cast<std::size_t>(entry - map.entries.begin())] = true;
             continue;
         }
-        if (!entry->value) throw std::invalid_argument("not a scalar: " + change.key);
+        if (!entry->value || entry->value->span.size() == 0) {
+            throw std::invalid_argument("no value to replace: " + change.key);
+        }
         if (textOf(bytes, entry->value->span) != *change.valueText) {
             splices.push_back({entry->value->span, *change.valueText});
         }

@@ -170,12 +170,39 @@ class EngineSaveParser {
         // A file cut at a line's end still reads as YAML; without its funds or bases it is a
         // save cut short.
         if (!hasFunds || !hasBases) return EngineRefusal::truncated;
+        if (!editable(save)) return EngineRefusal::notAnEngineSave;
         if (save.header_.battle) return EngineRefusal::battleSave;
         if (!save.header_.thisGame) return EngineRefusal::otherRuleset;
         return EngineRefusal::none;
     }
 
   private:
+    static bool plainNumber(const std::optional<EngineScalar>& scalar) {
+        return scalar && scalar->plain && engineInteger(scalar->value).has_value();
+    }
+
+    // The values the editors change are whole numbers written plainly, as the engine writes
+    // them: so a splice of new digits reads back as meant.
+    static bool editable(const EngineSave& save) {
+        if (!plainNumber(save.money_)) return false;
+        for (const EngineBase& base : save.bases_) {
+            for (const EngineFacility& facility : base.facilities) {
+                for (const char* key : {"x", "y"}) {
+                    const EngineMapEntry* entry = facility.fields.find(key);
+                    if (entry == nullptr || !plainNumber(entry->value)) return false;
+                }
+                const EngineMapEntry* days = facility.fields.find("buildTime");
+                if (days != nullptr && !plainNumber(days->value)) return false;
+                if (facility.fields.find("type") == nullptr) return false;
+            }
+            if (!base.items) continue;
+            for (const EngineMapEntry& entry : base.items->entries) {
+                if (!plainNumber(entry.value)) return false;
+            }
+        }
+        return true;
+    }
+
     using ValueReader = std::function<bool(const EngineScalar& key, YamlEvent& value)>;
     using EntryReader = std::function<bool(YamlEvent& entry)>;
 
@@ -237,6 +264,11 @@ class EngineSaveParser {
             texts.push_back({keyScalar.span.begin, reader_.lastContentEnd()});
         }
         if (out != nullptr) {
+            // A key twice in a map the editors read: which one counts would be a guess.
+            std::vector<std::string_view> keys;
+            for (const EngineMapEntry& entry : out->entries) keys.push_back(entry.key.value);
+            std::sort(keys.begin(), keys.end());
+            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
             const std::vector<ByteSpan> chunks = chunksOf(start.flow, texts);
             for (std::size_t i = 0; i < chunks.size(); ++i) out->entries[i].chunk = chunks[i];
             if (start.flow) {

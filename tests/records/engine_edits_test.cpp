@@ -58,7 +58,7 @@ YamlNode gameOf(const std::string& bytes) {
 
 std::vector<std::pair<std::string, std::string>> itemsOf(const YamlNode& game, std::size_t base) {
     std::vector<std::pair<std::string, std::string>> items;
-    for (const auto& [id, count] : game["bases"].items.at(base)["items"].fields) {
+    for (const auto& [id, count] : game["bases"].items.at(base)["items"].fields()) {
         items.emplace_back(id, count.scalar);
     }
     return items;
@@ -70,7 +70,8 @@ TEST(EngineEdits, MoneyChangesTheLastFundsEntryAlone) {
         const std::string original = engineSaveBytes(sampleOf(variant));
         const EngineSave save = opened(original);
         const std::string written = applySplices(original, moneyEdit(save, 500000000));
-        EXPECT_TRUE(differsExactlyBy(original, written, {changeAt(original, "3987650", "500000000")}));
+        EXPECT_TRUE(
+            differsExactlyBy(original, written, {changeAt(original, "3987650", "500000000")}));
         const YamlNode game = gameOf(written);
         ASSERT_EQ(game["funds"].items.size(), 3U);
         EXPECT_EQ(game["funds"].items[0].scalar, "5000000");
@@ -111,7 +112,7 @@ TEST(EngineEdits, StoreReplacesInsertsInOrderAndRemoves) {
                        {"STR_GAUSS_RIFLE", 3},
                        {"STR_AQUA_PLASTICS", 2},
                        {"STR_MEDI_KIT", 0},
-                       {"STR_ZRBITE", 350},        // unchanged
+                       {"STR_ZRBITE", 350},       // unchanged
                        {"STR_HEAVY_GAUSS", 0}});  // absent and 0: nothing
         ASSERT_TRUE(splices);
         const std::string written = applySplices(original, *splices);
@@ -158,14 +159,15 @@ TEST(EngineEdits, StoreAddsBeforeTheFirstAndAfterTheLastEntry) {
             EXPECT_TRUE(differsExactlyBy(
                 original, written,
                 {changeAt(original, "{STR_GAS_CANNON: 1}",
-                          "{STR_AJAX_LAUNCHER: 1, STR_GAS_CANNON: 1, STR_SONIC_PISTOL: 2}", second)}));
+                          "{STR_AJAX_LAUNCHER: 1, STR_GAS_CANNON: 1, STR_SONIC_PISTOL: 2}",
+                          second)}));
         } else {
             const std::string line = "      STR_GAS_CANNON: 1" + eol;
-            EXPECT_TRUE(differsExactlyBy(
-                original, written,
-                {changeAt(original, line,
-                          "      STR_AJAX_LAUNCHER: 1" + eol + line + "      STR_SONIC_PISTOL: 2" + eol,
-                          second)}));
+            EXPECT_TRUE(differsExactlyBy(original, written,
+                                         {changeAt(original, line,
+                                                   "      STR_AJAX_LAUNCHER: 1" + eol + line +
+                                                       "      STR_SONIC_PISTOL: 2" + eol,
+                                                   second)}));
         }
         const std::vector<std::pair<std::string, std::string>> wanted = {
             {"STR_AJAX_LAUNCHER", "1"}, {"STR_GAS_CANNON", "1"}, {"STR_SONIC_PISTOL", "2"}};
@@ -191,9 +193,9 @@ TEST(EngineEdits, StoreEmptiedAndFilledAgain) {
 
         const std::string filled =
             applySplices(emptied, *storeEdit(opened(emptied), 1, {{"STR_ZRBITE", 5}}));
-        EXPECT_TRUE(differsExactlyBy(emptied, filled,
-                                     {changeAt(emptied, "items: {}", "items: {STR_ZRBITE: 5}",
-                                               emptied.find("Pacific"))}));
+        EXPECT_TRUE(differsExactlyBy(
+            emptied, filled,
+            {changeAt(emptied, "items: {}", "items: {STR_ZRBITE: 5}", emptied.find("Pacific"))}));
         EXPECT_EQ(opened(filled).itemCount(1, "STR_ZRBITE"), 5);
     }
 }
@@ -225,11 +227,10 @@ TEST(EngineEdits, MapEditOfSoldierKeys) {
         const std::size_t at = original.find("Ana O");
         const std::size_t current = original.find("currentStats", at);
         const std::string eol = variant.eol();
-        EXPECT_TRUE(differsExactlyBy(
-            original, written,
-            {changeAt(original, "tu: 57", "tu: 80", current),
-             changeAt(original, "bravery: 30", "bravery: 70", current),
-             changeAt(original, "        recovery: 4" + eol, "", at)}));
+        EXPECT_TRUE(differsExactlyBy(original, written,
+                                     {changeAt(original, "tu: 57", "tu: 80", current),
+                                      changeAt(original, "bravery: 30", "bravery: 70", current),
+                                      changeAt(original, "        recovery: 4" + eol, "", at)}));
         const YamlNode soldier = gameOf(written)["bases"].items[0]["soldiers"].items[1];
         EXPECT_EQ(soldier["currentStats"]["bravery"].scalar, "70");
         EXPECT_EQ(soldier["initialStats"]["bravery"].scalar, "30");
@@ -267,20 +268,44 @@ TEST(EngineEdits, MapEditCombinations) {
         EXPECT_EQ(flowWritten, header + "bases:\n  - items: " + test.flow + "\n    name: b\n");
 
         const std::string block =
-            header + "bases:\n  - items:\n      A: 1\n      B: 2\n      C: 3\n      D: 4\n    name: b\n";
+            header +
+            "bases:\n  - items:\n      A: 1\n      B: 2\n      C: 3\n      D: 4\n    name: b\n";
         const EngineSave blockSave = opened(block);
         const std::string blockWritten =
             applySplices(block, mapEdit(block, *blockSave.bases()[0].items, test.changes));
         // The same entries as the flow map's, and the rest of the file as it was.
-        std::vector<std::pair<std::string, std::string>> flowItems = itemsOf(gameOf(flowWritten), 0);
+        std::vector<std::pair<std::string, std::string>> flowItems =
+            itemsOf(gameOf(flowWritten), 0);
         EXPECT_EQ(itemsOf(gameOf(blockWritten), 0), flowItems);
         EXPECT_TRUE(blockWritten.ends_with("\n    name: b\n"));
         EXPECT_TRUE(blockWritten.starts_with(header + "bases:\n  - items:"));
     }
 }
 
+// The soldier's own map begins on its list entry's line: a new key never goes before the dash.
+TEST(EngineEdits, NewKeyOfAListEntrysMapStaysInTheEntry) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        const std::string original = engineSaveBytes(sampleOf(variant));
+        const EngineSave save = opened(original);
+        const EngineSoldier& kenji = save.bases()[1].soldiers[0];
+        const std::string written =
+            applySplices(original, mapEdit(original, kenji.fields, {{"recovery", "3"}}));
+        const std::string line = "        id: 3" + variant.eol();
+        EXPECT_TRUE(differsExactlyBy(
+            original, written,
+            {changeAt(original, line, "        recovery: 3" + variant.eol() + line)}));
+        const YamlNode soldier = gameOf(written)["bases"].items[1]["soldiers"].items[0];
+        EXPECT_EQ(soldier["recovery"].scalar, "3");
+        EXPECT_EQ(soldier["type"].scalar, "XCOM");
+        EXPECT_THROW((void)mapEdit(original, kenji.fields, {{"type", std::nullopt}}),
+                     std::invalid_argument);
+    }
+}
+
 TEST(EngineEdits, OverlappingSplicesAreACallersFault) {
-    EXPECT_THROW((void)applySplices("abcdef", {{{1, 3}, "x"}, {{2, 4}, "y"}}), std::invalid_argument);
+    EXPECT_THROW((void)applySplices("abcdef", {{{1, 3}, "x"}, {{2, 4}, "y"}}),
+                 std::invalid_argument);
     EXPECT_THROW((void)applySplices("abc", {{{2, 9}, "x"}}), std::invalid_argument);
     EXPECT_EQ(applySplices("abcdef", {{{4, 6}, "XY"}, {{1, 1}, "+"}, {{1, 2}, "B"}}), "a+BcdXY");
 }

@@ -228,6 +228,20 @@ std::vector<RefusalCase> refusalCases() {
         {"a list, not a save", "- 1\n- 2\n---\n- 3\n", EngineRefusal::notAnEngineSave},
         {"syntax error", header + "---\nfunds: [1]]\n" + game, EngineRefusal::notAnEngineSave},
         {"empty file", "", EngineRefusal::notAnEngineSave},
+        // Values the editors change must read back as the digits spliced in.
+        {"quoted money", header + "---\nfunds: [1, '2']\nbases: [{name: b}]\n",
+         EngineRefusal::notAnEngineSave},
+        {"empty count", header + "---\nfunds: [1]\nbases:\n  - items: {A: }\n",
+         EngineRefusal::notAnEngineSave},
+        {"an item twice", header + "---\nfunds: [1]\nbases:\n  - items: {A: 1, A: 2}\n",
+         EngineRefusal::notAnEngineSave},
+        {"a facility's key twice",
+         header + "---\nfunds: [1]\nbases:\n  - facilities: [{type: T, x: 1, y: 1, buildTime: 1, "
+                  "buildTime: 5}]\n",
+         EngineRefusal::notAnEngineSave},
+        {"facility without x",
+         header + "---\nfunds: [1]\nbases:\n  - facilities: [{type: T, y: 1}]\n",
+         EngineRefusal::notAnEngineSave},
     };
 }
 

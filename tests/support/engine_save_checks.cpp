@@ -44,8 +44,9 @@ YamlNode treeOf(yaml_document_t& document, yaml_node_t* node) {
             for (yaml_node_pair_t* pair = node->data.mapping.pairs.start;
                  pair < node->data.mapping.pairs.top; ++pair) {
                 YamlNode key = treeOf(document, yaml_document_get_node(&document, pair->key));
-                out.fields.emplace_back(
-                    key.scalar, treeOf(document, yaml_document_get_node(&document, pair->value)));
+                out.keys.push_back(key.scalar);
+                out.values.push_back(
+                    treeOf(document, yaml_document_get_node(&document, pair->value)));
             }
             break;
         case YAML_NO_NODE:
@@ -99,9 +100,15 @@ TextChange insertBefore(std::string_view original, std::string_view before, std:
            << "\n  written:  " << around(written, at);
 }
 
+std::vector<std::pair<std::string, YamlNode>> YamlNode::fields() const {
+    std::vector<std::pair<std::string, YamlNode>> pairs;
+    for (std::size_t i = 0; i < keys.size(); ++i) pairs.emplace_back(keys[i], values[i]);
+    return pairs;
+}
+
 const YamlNode& YamlNode::operator[](std::string_view key) const {
-    for (const auto& [name, value] : fields) {
-        if (name == key) return value;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key) return values[i];
     }
     ADD_FAILURE() << "no key " << key;
     static const YamlNode none;
@@ -109,8 +116,7 @@ const YamlNode& YamlNode::operator[](std::string_view key) const {
 }
 
 bool YamlNode::has(std::string_view key) const {
-    return std::any_of(fields.begin(), fields.end(),
-                       [&](const auto& field) { return field.first == key; });
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::vector<YamlNode> loadYamlDocuments(std::string_view bytes) {

@@ -36,8 +36,10 @@ TextChange insertBefore(std::string_view original, std::string_view before, std:
 struct YamlNode {
     enum class Kind { scalar, sequence, mapping } kind = Kind::scalar;
     std::string scalar;
-    std::vector<YamlNode> items;                           // a sequence's entries
-    std::vector<std::pair<std::string, YamlNode>> fields;  // a mapping's, in file order
+    std::vector<YamlNode> items;    // a sequence's entries
+    std::vector<std::string> keys;  // a mapping's keys, in file order
+    std::vector<YamlNode> values;   // ... and their values
+    std::vector<std::pair<std::string, YamlNode>> fields() const;
     // The value of `key` of a mapping; a failed test and an empty node when it has none.
     const YamlNode& operator[](std::string_view key) const;
     bool has(std::string_view key) const;
