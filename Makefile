@@ -52,8 +52,9 @@ demo:
 # figures beside their references (README, "Benchmarks"). Never part of `make test`.
 bench: BENCH = ON
 bench: all
-	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
+	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial vantor-engine-bench
 	$(BUILD)/vantor-bench
+	$(BUILD)/vantor-engine-bench
 
 # Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus

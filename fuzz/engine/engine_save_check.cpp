@@ -42,7 +42,8 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes) {
         if (!save.bases()[b].items) continue;
         std::vector<std::pair<std::string, std::int64_t>> counts;
         for (int item = 1; item <= 90; ++item) {
-            const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(item) % bytes.size()]);
+            const auto byte =
+                static_cast<unsigned char>(bytes[static_cast<std::size_t>(item) % bytes.size()]);
             counts.emplace_back(engineItemId(item), (byte + item) % 4);
         }
         auto stored = reopened(save, *storeEdit(save, b, counts), failure, "store");

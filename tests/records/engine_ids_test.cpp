@@ -39,7 +39,8 @@ TEST(EngineIds, FacilitiesAndArmours) {
     EXPECT_EQ(engineFacilityId(15), "STR_TRANSMISSION_RESOLVER");
     EXPECT_EQ(engineFacilityId(kEngineSubPenCode), "STR_SUB_PEN");
     EXPECT_EQ(engineFacilityId(17), "");
-    for (int code = 0; code <= 16; ++code) EXPECT_EQ(engineFacilityOf(engineFacilityId(code)), code);
+    for (int code = 0; code <= 16; ++code)
+        EXPECT_EQ(engineFacilityOf(engineFacilityId(code)), code);
     EXPECT_EQ(engineFacilityOf("STR_MOD_HANGAR"), std::nullopt);
     EXPECT_EQ(engineArmourId(0), "STR_NONE_UC");
     EXPECT_EQ(engineArmourId(3), "STR_MAGNETIC_ION_ARMOR_UC");
