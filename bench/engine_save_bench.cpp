@@ -34,7 +34,8 @@ double fastest(const std::function<void()>& run) {
     for (int i = 0; i < kRuns; ++i) {
         const Clock::time_point start = Clock::now();
         run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return best;
 }
@@ -126,8 +127,8 @@ int main() {
             sink = written[written.size() / 2];
         });
         std::printf("%s: %zu bytes, %zu events\n", name, bytes.size(), events);
-        std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "open vs bare libyaml parse", open, bare,
-                    open / bare, "3x");
+        std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "open vs bare libyaml parse", open,
+                    bare, open / bare, "3x");
         std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "store edit vs copying the bytes", edit,
                     copy, edit / copy, "2x");
         std::printf("  %-32s %10s %10s %7.1fx %5s\n", "peak memory vs file size", "", "",
