@@ -39,6 +39,23 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes) {
         }
     }
     for (std::size_t b = 0; b < save.bases().size() && failure.empty(); ++b) {
+        const EngineBase& base = save.bases()[b];
+        if (base.facilities.empty()) continue;
+        const std::vector<EngineSplice> layout =
+            sequenceEdit(save.bytes(), base.facilityList, {0},
+                         {{{"type", "STR_AIR_LOCK"}, {"x", "1"}, {"y", "2"}}});
+        auto laid = reopened(save, layout, failure, "layout");
+        if (!laid) break;
+        const auto& after = laid->bases()[b].facilities;
+        if (after.size() != base.facilities.size() || after.back().type != "STR_AIR_LOCK" ||
+            after.back().y != 2) {
+            return "layout: not the facilities asked for";
+        }
+        for (std::size_t f = 1; f < base.facilities.size(); ++f) {
+            if (after[f - 1].type != base.facilities[f].type) return "layout: a kept entry changed";
+        }
+    }
+    for (std::size_t b = 0; b < save.bases().size() && failure.empty(); ++b) {
         if (!save.bases()[b].items) continue;
         std::vector<std::pair<std::string, std::int64_t>> counts;
         for (int item = 1; item <= 90; ++item) {
@@ -70,7 +87,7 @@ std::string checkEngineSave(std::string_view bytes) {
     if (open.refusal != EngineRefusal::none) return "opened and refused";
     try {
         return checkEdits(*open.save, bytes);
-    } catch (const std::invalid_argument& fault) {
+    } catch (const std::logic_error& fault) {
         return std::string("an edit failed: ") + fault.what();
     }
 }

@@ -63,121 +63,164 @@ std::string flowEntryText(const NewEntry& entry) {
     return keyText(entry.key) + ": " + entry.valueText;
 }
 
+bool allOf(const std::vector<bool>& flags) {
+    return std::all_of(flags.begin(), flags.end(), [](bool flag) { return flag; });
+}
+
+bool noneAdded(const std::vector<std::vector<std::string>>& before) {
+    return std::all_of(before.begin(), before.end(),
+                       [](const std::vector<std::string>& texts) { return texts.empty(); });
+}
+
+// The entries of a block collection (maps and lists alike): removed ones lose their chunks,
+// new lines go before entry i (`before[i]`, whole lines) or after the last. `eol` is the
+// collection's line ending.
+void blockListSplices(std::string_view bytes, const std::vector<ByteSpan>& chunks, ByteSpan span,
+                      const std::vector<bool>& removed,
+                      const std::vector<std::vector<std::string>>& before, std::string_view eol,
+                      std::vector<EngineSplice>& splices) {
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        std::string text;
+        for (const std::string& line : before[i]) text += line;
+        if (!text.empty()) splices.push_back({{chunks[i].begin, chunks[i].begin}, std::move(text)});
+        if (removed[i]) splices.push_back({chunks[i], ""});
+    }
+    std::string text;
+    for (const std::string& line : before.back()) text += line;
+    if (text.empty()) return;
+    // The last line had no line ending (the end of the file): nor has the new one.
+    if (lineEndingOf(textOf(bytes, span)).empty()) {
+        text = std::string(eol) + text.substr(0, text.size() - eol.size());
+    }
+    splices.push_back({{span.end, span.end}, std::move(text)});
+}
+
+// A block collection left empty: `key: {}` or `key: []`, ending the line as its last line ended.
+EngineSplice emptiedBlock(std::string_view bytes, std::size_t ownerKeyEnd, ByteSpan span,
+                          std::string_view empty) {
+    if (ownerKeyEnd == 0)
+        throw std::invalid_argument("a collection emptied that is no key's value");
+    return {{ownerKeyEnd, span.end},
+            ": " + std::string(empty) + std::string(lineEndingOf(textOf(bytes, span)))};
+}
+
+// The line ending of a block collection's entries.
+std::string blockLineEnding(std::string_view bytes, const std::vector<ByteSpan>& chunks) {
+    std::string eol = "\n";
+    for (const ByteSpan& chunk : chunks) {
+        const std::string_view ending = lineEndingOf(textOf(bytes, chunk));
+        if (!ending.empty()) eol = ending;
+    }
+    return eol;
+}
+
+std::vector<ByteSpan> chunksOf(const EngineMap& map) {
+    std::vector<ByteSpan> chunks;
+    for (const EngineMapEntry& entry : map.entries) chunks.push_back(entry.chunk);
+    return chunks;
+}
+
 // A block map: whole lines removed and inserted, values replaced in place.
 void blockMapSplices(std::string_view bytes, const EngineMap& map, const std::vector<bool>& removed,
-                     const std::vector<std::vector<NewEntry>>& before,
+                     const std::vector<std::vector<NewEntry>>& added,
                      std::vector<EngineSplice>& splices) {
-    std::string eol = "\n";
-    std::size_t column = 0;
-    for (const EngineMapEntry& entry : map.entries) {
-        const std::string_view ending = lineEndingOf(textOf(bytes, entry.chunk));
-        if (!ending.empty()) eol = ending;
-        column = entry.key.span.begin - lineStartOf(bytes, entry.key.span.begin);
-    }
-    const std::string indent(column, ' ');
-    const auto lines = [&](const std::vector<NewEntry>& entries) {
-        std::string text;
-        for (const NewEntry& entry : entries) {
-            text += indent + keyText(entry.key) + ": " + entry.valueText + eol;
+    const std::vector<ByteSpan> chunks = chunksOf(map);
+    const std::string eol = blockLineEnding(bytes, chunks);
+    const std::size_t column = map.entries.empty()
+                                   ? 0
+                                   : map.entries.back().key.span.begin -
+                                         lineStartOf(bytes, map.entries.back().key.span.begin);
+    std::vector<std::vector<std::string>> before(added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        for (const NewEntry& entry : added[i]) {
+            before[i].push_back(std::string(column, ' ') + flowEntryText(entry) + eol);
         }
-        return text;
-    };
-    const bool emptied = std::all_of(removed.begin(), removed.end(), [](bool r) { return r; }) &&
-                         std::all_of(before.begin(), before.end(),
-                                     [](const std::vector<NewEntry>& e) { return e.empty(); });
-    if (emptied) {
-        if (map.ownerKeyEnd == 0)
-            throw std::invalid_argument("a map emptied that is no key's value");
-        // Every entry removed: `key: {}`, ending the line as the map's last line ended.
-        splices.push_back({{map.ownerKeyEnd, map.span.end},
-                           ": {}" + std::string(lineEndingOf(textOf(bytes, map.span)))});
+    }
+    if (allOf(removed) && noneAdded(before)) {
+        splices.push_back(emptiedBlock(bytes, map.ownerKeyEnd, map.span, "{}"));
         return;
     }
     // The map of a list's entry starts on the line of the entry's dash: nothing goes before its
     // first key, and that key's line is not removed.
-    std::vector<std::vector<NewEntry>> placed = before;
     if (!map.entries.empty()) {
         const std::size_t first = map.entries[0].key.span.begin;
         const std::string_view prefix = textOf(bytes, {lineStartOf(bytes, first), first});
         if (prefix.find_first_not_of(' ') != std::string_view::npos) {
             if (removed[0]) throw std::invalid_argument("the first key of a list's entry removed");
-            placed[1].insert(placed[1].begin(), placed[0].begin(), placed[0].end());
-            placed[0].clear();
+            before[1].insert(before[1].begin(), before[0].begin(), before[0].end());
+            before[0].clear();
         }
     }
-    for (std::size_t i = 0; i < map.entries.size(); ++i) {
-        const ByteSpan chunk = map.entries[i].chunk;
-        if (!placed[i].empty()) splices.push_back({{chunk.begin, chunk.begin}, lines(placed[i])});
-        if (removed[i]) splices.push_back({chunk, ""});
-    }
-    if (!placed.back().empty()) {
-        std::string text = lines(placed.back());
-        // The map's last line had no line ending (the end of the file): nor has the new one.
-        if (lineEndingOf(textOf(bytes, map.span)).empty()) {
-            text = eol + text.substr(0, text.size() - eol.size());
-        }
-        splices.push_back({{map.span.end, map.span.end}, std::move(text)});
-    }
+    blockListSplices(bytes, chunks, map.span, removed, before, eol, splices);
 }
 
-// A flow map: an entry removed with one separator beside it, new ones with the separator the
-// map already uses (the extended engine writes ",", others ", ").
-void flowMapSplices(std::string_view bytes, const EngineMap& map, std::vector<bool> removed,
-                    std::vector<std::vector<NewEntry>> before, std::vector<EngineSplice>& splices) {
-    const std::size_t count = map.entries.size();
-    const auto chunk = [&](std::size_t i) { return map.entries[i].chunk; };
-    const std::string separator =
-        count > 1 ? std::string(textOf(bytes, {chunk(0).end, chunk(1).begin})) : std::string(", ");
-    const auto joined = [&](const std::vector<NewEntry>& entries) {
+// The entries of a flow collection: a removed entry goes with one separator beside it, new
+// ones come with the separator the collection already uses (the extended engine writes ",",
+// others ", "). `inner` is the text between the brackets.
+void flowListSplices(std::string_view bytes, const std::vector<ByteSpan>& chunks, ByteSpan inner,
+                     const std::vector<bool>& removed, std::vector<std::vector<std::string>> before,
+                     std::vector<EngineSplice>& splices) {
+    const std::size_t count = chunks.size();
+    const std::string separator = count > 1
+                                      ? std::string(textOf(bytes, {chunks[0].end, chunks[1].begin}))
+                                      : std::string(", ");
+    const auto joined = [&](const std::vector<std::string>& texts) {
         std::string text;
-        for (const NewEntry& entry : entries) {
-            text += (text.empty() ? "" : separator) + flowEntryText(entry);
-        }
+        for (const std::string& entry : texts) text += (text.empty() ? "" : separator) + entry;
         return text;
     };
-    const bool allRemoved = std::all_of(removed.begin(), removed.end(), [](bool r) { return r; });
-    if (count == 0 || allRemoved) {
-        std::vector<NewEntry> all;
-        for (const std::vector<NewEntry>& entries : before)
-            all.insert(all.end(), entries.begin(), entries.end());
-        const ByteSpan replaced = count == 0 ? ByteSpan{map.span.begin + 1, map.span.begin + 1}
-                                             : ByteSpan{chunk(0).begin, chunk(count - 1).end};
+    if (count == 0 || allOf(removed)) {
+        std::vector<std::string> all;
+        for (const std::vector<std::string>& texts : before)
+            all.insert(all.end(), texts.begin(), texts.end());
+        const ByteSpan replaced = count == 0 ? ByteSpan{inner.begin, inner.begin}
+                                             : ByteSpan{chunks[0].begin, chunks[count - 1].end};
         splices.push_back({replaced, joined(all)});
         return;
     }
-    // The removed entries at the end go with the separator before them, and new entries placed
-    // among them go after the last kept one.
+    // The removed entries at the end go with the separator before them; new entries placed
+    // among them go, in their order, after the last kept one.
     std::size_t tail = count;
     while (tail > 0 && removed[tail - 1]) --tail;
-    for (std::size_t i = tail; i < count; ++i) {
-        before.back().insert(before.back().begin(), before[i].begin(), before[i].end());
-        before[i].clear();
-    }
-    std::sort(before.back().begin(), before.back().end(),
-              [](const NewEntry& a, const NewEntry& b) { return a.key < b.key; });
-    if (tail < count) splices.push_back({{chunk(tail - 1).end, chunk(count - 1).end}, ""});
+    std::vector<std::string> after;
+    for (std::size_t i = tail; i <= count; ++i)
+        after.insert(after.end(), before[i].begin(), before[i].end());
+    const std::size_t end = chunks[count - 1].end;
+    if (tail < count) splices.push_back({{chunks[tail - 1].end, end}, ""});
     for (std::size_t i = 0; i < tail; ++i) {
         if (!before[i].empty()) {
-            splices.push_back({{chunk(i).begin, chunk(i).begin}, joined(before[i]) + separator});
+            splices.push_back({{chunks[i].begin, chunks[i].begin}, joined(before[i]) + separator});
         }
         if (!removed[i]) continue;
         // A run of removed entries before a kept one goes with the separators after each.
         std::size_t next = i;
         while (removed[next]) ++next;
-        splices.push_back({{chunk(i).begin, chunk(next).begin}, ""});
+        splices.push_back({{chunks[i].begin, chunks[next].begin}, ""});
         for (std::size_t j = i + 1; j < next; ++j) {
-            if (!before[j].empty()) {
-                splices.back().text += joined(before[j]) + separator;
-            }
+            if (!before[j].empty()) splices.back().text += joined(before[j]) + separator;
         }
         i = next - 1;
     }
-    if (!before.back().empty()) {
-        const std::size_t end = chunk(tail - 1).end;
-        splices.push_back(
-            {{tail < count ? chunk(count - 1).end : end, tail < count ? chunk(count - 1).end : end},
-             separator + joined(before.back())});
+    if (!after.empty()) splices.push_back({{end, end}, separator + joined(after)});
+}
+
+void flowMapSplices(std::string_view bytes, const EngineMap& map, const std::vector<bool>& removed,
+                    const std::vector<std::vector<NewEntry>>& added,
+                    std::vector<EngineSplice>& splices) {
+    std::vector<std::vector<std::string>> before(added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        for (const NewEntry& entry : added[i]) before[i].push_back(flowEntryText(entry));
     }
+    flowListSplices(bytes, chunksOf(map), {map.span.begin + 1, map.span.end - 1}, removed,
+                    std::move(before), splices);
+}
+
+std::string fieldsText(const EngineFields& fields, std::string_view separator) {
+    std::string text;
+    for (const auto& [key, value] : fields) {
+        text += (text.empty() ? "" : std::string(separator)) + keyText(key) + ": " + value;
+    }
+    return text;
 }
 
 }  // namespace
@@ -230,10 +273,51 @@ std::vector<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
     }
     std::vector<std::vector<NewEntry>> before = placeNewEntries(map, std::move(added));
     if (map.flow) {
-        flowMapSplices(bytes, map, std::move(removed), std::move(before), splices);
+        flowMapSplices(bytes, map, removed, before, splices);
     } else {
         blockMapSplices(bytes, map, removed, before, splices);
     }
+    return splices;
+}
+
+std::vector<EngineSplice> sequenceEdit(std::string_view bytes, const EngineSequence& sequence,
+                                       const std::vector<std::size_t>& removedEntries,
+                                       const std::vector<EngineFields>& added) {
+    const std::size_t count = sequence.chunks.size();
+    std::vector<bool> removed(count, false);
+    for (std::size_t index : removedEntries) removed.at(index) = true;
+    std::vector<std::vector<std::string>> before(count + 1);
+    std::vector<EngineSplice> splices;
+    if (sequence.flow) {
+        for (const EngineFields& fields : added)
+            before.back().push_back("{" + fieldsText(fields, ", ") + "}");
+        flowListSplices(bytes, sequence.chunks, {sequence.span.begin + 1, sequence.span.end - 1},
+                        removed, std::move(before), splices);
+        return splices;
+    }
+    if (allOf(removed) && added.empty()) {
+        splices.push_back(emptiedBlock(bytes, sequence.ownerKeyEnd, sequence.span, "[]"));
+        return splices;
+    }
+    if (count == 0) throw std::invalid_argument("a block list without entries");
+    // New entries as the last one is written: its dash's column, the keys aligned after it.
+    const std::size_t start = sequence.entryStarts.back();
+    const std::size_t lineStart = lineStartOf(bytes, start);
+    const std::size_t dash = bytes.rfind('-', start);
+    const std::size_t dashColumn =
+        dash != std::string_view::npos && dash >= lineStart ? dash - lineStart : 0;
+    const std::string eol = blockLineEnding(bytes, sequence.chunks);
+    const std::string keyIndent(dashColumn + 2, ' ');
+    for (const EngineFields& fields : added) {
+        std::string text = std::string(dashColumn, ' ') + "- ";
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            text += (i == 0 ? "" : keyIndent) + keyText(fields[i].first) + ": " + fields[i].second +
+                    eol;
+        }
+        if (fields.empty()) text += "{}" + eol;
+        before.back().push_back(std::move(text));
+    }
+    blockListSplices(bytes, sequence.chunks, sequence.span, removed, before, eol, splices);
     return splices;
 }
 

@@ -44,6 +44,21 @@ struct EngineMapChange {
 [[nodiscard]] std::vector<EngineSplice> mapEdit(std::string_view bytes, const EngineMap& map,
                                                 const std::vector<EngineMapChange>& changes);
 
+// A new entry of a list of maps: keys and their values' texts, in the order written.
+using EngineFields = std::vector<std::pair<std::string, std::string>>;
+
+// The splices that remove the entries `removed` (indexes) of a list and add `added` after its
+// last entry; every entry kept stays byte for byte, keys that Vantor does not know included. A
+// new entry is written as the list writes its entries: in a block list `- key: value` lines at
+// the dash's column of the last entry with its line ending, in a flow list `{key: value, ...}`
+// with the list's separator. A block list left without entries becomes `[]`. Throws
+// std::out_of_range for an index outside the list, std::invalid_argument for every entry
+// removed from a list that is no key's value.
+[[nodiscard]] std::vector<EngineSplice> sequenceEdit(std::string_view bytes,
+                                                     const EngineSequence& sequence,
+                                                     const std::vector<std::size_t>& removed,
+                                                     const std::vector<EngineFields>& added);
+
 // Sets the current money (the last entry of `funds`) and nothing else.
 [[nodiscard]] std::vector<EngineSplice> moneyEdit(const EngineSave& save, std::int64_t money);
 

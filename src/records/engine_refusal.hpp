@@ -10,7 +10,8 @@ enum class EngineRefusal {
     alias,            // an alias (*name)
     tag,              // a tag (!name) or a %TAG directive
     documentCount,    // not exactly two documents: the header and the game
-    notText,          // binary bytes, invalid UTF-8, control characters, UTF-16
+    notText,          // binary bytes, invalid UTF-8, control characters, UTF-16, line breaks
+                      // other than LF and CRLF
     truncated,        // the file ends inside a value or before the game's bases
     tooLarge,         // over kEngineSaveMaxBytes
     battleSave,       // saved in a battle: the header has `turn` or `mission`

@@ -238,6 +238,7 @@ class EngineSaveParser {
     bool readMap(const YamlEvent& start, EngineMap* out, const ValueReader& onValue,
                  std::size_t ownerKeyEnd = 0) {
         std::vector<ByteSpan> texts;
+        std::vector<std::string> keys;
         YamlEvent key;
         YamlEvent value;
         if (out != nullptr) {
@@ -254,6 +255,7 @@ class EngineSaveParser {
                 continue;
             }
             const EngineScalar keyScalar = scalarOf(key);
+            keys.push_back(keyScalar.value);
             if (!reader_.next(value)) return false;
             if (out != nullptr) {
                 EngineMapEntry entry{keyScalar, std::nullopt, {}};
@@ -263,12 +265,10 @@ class EngineSaveParser {
             if (!onValue(keyScalar, value)) return false;
             texts.push_back({keyScalar.span.begin, reader_.lastContentEnd()});
         }
+        // A key twice in a map the editors read: which one counts would be a guess.
+        std::sort(keys.begin(), keys.end());
+        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
         if (out != nullptr) {
-            // A key twice in a map the editors read: which one counts would be a guess.
-            std::vector<std::string_view> keys;
-            for (const EngineMapEntry& entry : out->entries) keys.push_back(entry.key.value);
-            std::sort(keys.begin(), keys.end());
-            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
             const std::vector<ByteSpan> chunks = chunksOf(start.flow, texts);
             for (std::size_t i = 0; i < chunks.size(); ++i) out->entries[i].chunk = chunks[i];
             if (start.flow) {
@@ -295,6 +295,7 @@ class EngineSaveParser {
             out->flow = start.flow;
             out->ownerKeyEnd = owner.span.end;
             out->chunks = chunksOf(start.flow, texts);
+            for (const ByteSpan& text : texts) out->entryStarts.push_back(text.begin);
             if (start.flow) {
                 out->span = {start.span.begin, entry.span.end};
             } else if (!out->chunks.empty()) {

@@ -89,6 +89,7 @@ struct EngineSequence {
     ByteSpan span;
     std::size_t ownerKeyEnd = 0;
     std::vector<ByteSpan> chunks;
+    std::vector<std::size_t> entryStarts;  // where each entry's node begins (after its dash)
 };
 
 struct EngineFacility {

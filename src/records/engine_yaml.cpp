@@ -25,12 +25,24 @@ struct EventGuard {
     ~EventGuard() { yaml_event_delete(&event); }
 };
 
+// YAML also breaks lines at a lone CR, at NEL (U+0085) and at LS and PS (U+2028, U+2029).
+// The engine writes none of them, and the edits place lines by LF alone.
+bool hasOtherLineBreaks(std::string_view bytes) {
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1)) {
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return true;
+    }
+    return bytes.find("\xC2\x85") != std::string_view::npos ||
+           bytes.find("\xE2\x80\xA8") != std::string_view::npos ||
+           bytes.find("\xE2\x80\xA9") != std::string_view::npos;
+}
+
 }  // namespace
 
 YamlEventReader::YamlEventReader(std::string_view bytes)
     : bytes_(bytes), parser_(std::make_unique<yaml_parser_t>()) {
     characterCount_ = characterCountOf(bytes_);
-    if (yaml_parser_initialize(parser_.get()) == 0) {
+    if (yaml_parser_initialize(parser_.get()) == 0 || hasOtherLineBreaks(bytes_)) {
         fail(EngineRefusal::notText);
         return;
     }

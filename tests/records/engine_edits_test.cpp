@@ -74,8 +74,8 @@ TEST(EngineEdits, MoneyChangesTheLastFundsEntryAlone) {
             differsExactlyBy(original, written, {changeAt(original, "3987650", "500000000")}));
         const YamlNode game = gameOf(written);
         ASSERT_EQ(game["funds"].items.size(), 3U);
-        EXPECT_EQ(game["funds"].items[0].scalar, "5000000");
-        EXPECT_EQ(game["funds"].items[2].scalar, "500000000");
+        EXPECT_EQ(game["funds"].items.at(0).scalar, "5000000");
+        EXPECT_EQ(game["funds"].items.at(2).scalar, "500000000");
     }
 }
 
@@ -97,7 +97,7 @@ TEST(EngineEdits, ConstructionSetsEveryBuildTimeOfTwoOrMoreToOne) {
                 }
             }
         }
-        EXPECT_FALSE(game["bases"].items[0]["facilities"].items[0].has("buildTime"));
+        EXPECT_FALSE(game["bases"].items.at(0)["facilities"].items.at(0).has("buildTime"));
     }
 }
 
@@ -231,7 +231,7 @@ TEST(EngineEdits, MapEditOfSoldierKeys) {
                                      {changeAt(original, "tu: 57", "tu: 80", current),
                                       changeAt(original, "bravery: 30", "bravery: 70", current),
                                       changeAt(original, "        recovery: 4" + eol, "", at)}));
-        const YamlNode soldier = gameOf(written)["bases"].items[0]["soldiers"].items[1];
+        const YamlNode soldier = gameOf(written)["bases"].items.at(0)["soldiers"].items.at(1);
         EXPECT_EQ(soldier["currentStats"]["bravery"].scalar, "70");
         EXPECT_EQ(soldier["initialStats"]["bravery"].scalar, "30");
         EXPECT_FALSE(soldier.has("recovery"));
@@ -295,12 +295,66 @@ TEST(EngineEdits, NewKeyOfAListEntrysMapStaysInTheEntry) {
         EXPECT_TRUE(differsExactlyBy(
             original, written,
             {changeAt(original, line, "        recovery: 3" + variant.eol() + line)}));
-        const YamlNode soldier = gameOf(written)["bases"].items[1]["soldiers"].items[0];
+        const YamlNode soldier = gameOf(written)["bases"].items.at(1)["soldiers"].items.at(0);
         EXPECT_EQ(soldier["recovery"].scalar, "3");
         EXPECT_EQ(soldier["type"].scalar, "XCOM");
         EXPECT_THROW((void)mapEdit(original, kenji.fields, {{"type", std::nullopt}}),
                      std::invalid_argument);
     }
+}
+
+// A base's layout rewritten: entries kept byte for byte (the extended engine's keys with
+// them), removed ones gone, new ones in the engine's form.
+TEST(EngineEdits, FacilityListRemovesAndAddsEntries) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        const std::string original = engineSaveBytes(sampleOf(variant));
+        const EngineSave save = opened(original);
+        const std::string written = applySplices(
+            original,
+            sequenceEdit(original, save.bases().at(0).facilityList, {1},
+                         {{{"type", "STR_MC_LAB"}, {"x", "5"}, {"y", "5"}, {"buildTime", "3"}}}));
+        const std::string eol = variant.eol();
+        const std::string extra =
+            variant.extended() ? "        ammo: 0" + eol + "        disabled: false" + eol : "";
+        const std::string quarters = "      - type: STR_LIVING_QUARTERS" + eol + "        x: 3" +
+                                     eol + "        y: 2" + eol + extra;
+        const std::string sonar = "      - type: STR_STANDARD_SONAR" + eol + "        x: 5" + eol +
+                                  "        y: 0" + eol + "        buildTime: 1" + eol + extra;
+        EXPECT_TRUE(differsExactlyBy(
+            original, written,
+            {changeAt(original, quarters, ""),
+             changeAt(original, sonar,
+                      sonar + "      - type: STR_MC_LAB" + eol + "        x: 5" + eol +
+                          "        y: 5" + eol + "        buildTime: 3" + eol)}));
+        const YamlNode facilities = gameOf(written)["bases"].items.at(0)["facilities"];
+        ASSERT_EQ(facilities.items.size(), 6U);
+        EXPECT_EQ(facilities.items.at(0)["type"].scalar, "STR_AIR_LOCK");
+        EXPECT_EQ(facilities.items.at(1)["type"].scalar, "STR_GENERAL_STORES");
+        EXPECT_EQ(facilities.items.at(5)["type"].scalar, "STR_MC_LAB");
+        EXPECT_EQ(facilities.items.at(5)["buildTime"].scalar, "3");
+
+        const std::string emptied = applySplices(
+            original, sequenceEdit(original, save.bases().at(1).facilityList, {0, 1}, {}));
+        EXPECT_TRUE(gameOf(emptied)["bases"].items.at(1)["facilities"].items.empty());
+        EXPECT_NE(emptied.find("    facilities: []" + eol + "    soldiers:"), std::string::npos);
+    }
+}
+
+TEST(EngineEdits, FlowListRemovesAndAddsEntries) {
+    const std::string header = "name: a\ntime: {second: 1}\nmods: [xcom2]\n---\nfunds: [1]\n";
+    const std::string original =
+        header +
+        "bases:\n  - facilities: [{type: A, x: 0, y: 0}, {type: B, x: 1, y: 0, ammo: 2}]\n";
+    const EngineSave save = opened(original);
+    const std::string written =
+        applySplices(original, sequenceEdit(original, save.bases().at(0).facilityList, {0},
+                                            {{{"type", "C"}, {"x", "2"}, {"y", "2"}}}));
+    EXPECT_EQ(written, header +
+                           "bases:\n  - facilities: [{type: B, x: 1, y: 0, ammo: 2}, "
+                           "{type: C, x: 2, y: 2}]\n");
+    EXPECT_THROW((void)sequenceEdit(original, save.bases().at(0).facilityList, {2}, {}),
+                 std::out_of_range);
 }
 
 TEST(EngineEdits, OverlappingSplicesAreACallersFault) {

@@ -220,6 +220,8 @@ std::vector<RefusalCase> refusalCases() {
         {"NUL byte", header + "---\nx: " + std::string(1, '\0') + "\n" + game,
          EngineRefusal::notText},
         {"UTF-16", utf16, EngineRefusal::notText},
+        {"a lone CR", header + "---\nfunds: [1]\r" + game, EngineRefusal::notText},
+        {"a line separator", header + "---\nx: a\u2028b\n" + game, EngineRefusal::notText},
         {"cut in a flow map", header + "---\nfunds: [1, 2", EngineRefusal::truncated},
         {"cut in a quoted name", good.substr(0, good.find("Tiefsee") + 3),
          EngineRefusal::truncated},
@@ -238,6 +240,9 @@ std::vector<RefusalCase> refusalCases() {
         {"a facility's key twice",
          header + "---\nfunds: [1]\nbases:\n  - facilities: [{type: T, x: 1, y: 1, buildTime: 1, "
                   "buildTime: 5}]\n",
+         EngineRefusal::notAnEngineSave},
+        {"a base's key twice",
+         header + "---\nfunds: [1]\nbases:\n  - facilities: []\n    facilities: []\n",
          EngineRefusal::notAnEngineSave},
         {"facility without x",
          header + "---\nfunds: [1]\nbases:\n  - facilities: [{type: T, y: 1}]\n",
