@@ -25,12 +25,22 @@ std::string_view lineEndingOf(std::string_view chunk) {
     return "";
 }
 
-// A key as the engine writes it: plain when it is a rule id, double-quoted otherwise.
+// A key as the engine writes it: plain when it is a word that YAML reads as text (a rule id),
+// double-quoted otherwise (a number, `null`, `yes`, ...).
 std::string keyText(std::string_view key) {
-    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    const auto wordCharacter = [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '_';
-    });
+    };
+    std::string lower;
+    for (char c : key) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    // Not `y` and `n`: the engine writes a facility's `x` and `y` plainly.
+    static constexpr std::string_view kSpecial[] = {"yes",  "no",    "on",  "off",
+                                                    "true", "false", "null"};
+    const bool plain =
+        !key.empty() && !(key[0] >= '0' && key[0] <= '9') &&
+        std::all_of(key.begin(), key.end(), wordCharacter) &&
+        std::find(std::begin(kSpecial), std::end(kSpecial), lower) == std::end(kSpecial);
     if (plain) return std::string(key);
     std::string quoted = "\"";
     for (char c : key) {

@@ -254,7 +254,8 @@ TEST(EngineEdits, MapEditCombinations) {
         {{{"A", gone}, {"B", gone}, {"C", gone}, {"D", gone}}, "{}"},
         {{{"C", gone}, {"D", gone}, {"CC", "9"}}, "{A: 1,B: 2,CC: 9}"},
         {{{"B", gone}, {"C", gone}, {"BB", "9"}}, "{A: 1,BB: 9,D: 4}"},
-        {{{"A", gone}, {"0", "9"}}, "{0: 9,B: 2,C: 3,D: 4}"},
+        {{{"A", gone}, {"0", "9"}}, "{\"0\": 9,B: 2,C: 3,D: 4}"},  // a number's key quoted
+        {{{"null", "9"}, {"Yes", "8"}}, "{A: 1,B: 2,C: 3,D: 4,\"Yes\": 8,\"null\": 9}"},
         {{{"E", "9"}, {"B", "7"}}, "{A: 1,B: 7,C: 3,D: 4,E: 9}"},
         {{{"A", gone}, {"B", gone}, {"C", gone}, {"D", gone}, {"E", "9"}}, "{E: 9}"},
     };
