@@ -60,17 +60,20 @@ demo:
 # figures beside their references (README, "Benchmarks"). Never part of `make test`.
 bench: BENCH = ON
 bench: all
-	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial
+	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial vantor-engine-bench
 	$(BUILD)/vantor-bench
+	$(BUILD)/vantor-engine-bench
 
 # Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus
 # fuzz/corpus. New inputs go to build-fuzz/corpus, a failing input to build-fuzz/findings.
-# Then the key reader's fuzzer (fuzz/keys) for KEY_FUZZ_SECONDS seconds.
+# Then the key reader's fuzzer (fuzz/keys) for KEY_FUZZ_SECONDS seconds, and the engine saves'
+# (fuzz/engine, seeded with generated saves) for ENGINE_FUZZ_SECONDS.
 # It needs clang 15 or later (std::source_location); Debian 12: clang-16 libclang-rt-16-dev.
 FUZZBUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 KEY_FUZZ_SECONDS ?= 30
+ENGINE_FUZZ_SECONDS ?= 20
 FUZZ_CXX ?= clang++-16
 fuzz:
 	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
@@ -83,6 +86,11 @@ fuzz:
 	mkdir -p $(FUZZBUILD)/key-corpus
 	$(FUZZBUILD)/vantor-key-fuzzer -max_total_time=$(KEY_FUZZ_SECONDS) -timeout=10 -max_len=2048 \
 		-artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 $(FUZZBUILD)/key-corpus
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target vantor-engine-fuzzer vantor-engine-fuzz-seeds
+	$(FUZZBUILD)/vantor-engine-fuzz-seeds $(FUZZBUILD)/engine-corpus
+	$(FUZZBUILD)/vantor-engine-fuzzer -max_total_time=$(ENGINE_FUZZ_SECONDS) -timeout=10 \
+		-max_len=8192 -artifact_prefix=$(FUZZBUILD)/findings/ -print_final_stats=1 \
+		$(FUZZBUILD)/engine-corpus
 
 # Installs the release build (the program, the demo-folder tool and their man pages) under
 # $(DESTDIR)$(PREFIX) and lists the files in a manifest of that DESTDIR and PREFIX alone, in

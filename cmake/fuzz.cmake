@@ -49,6 +49,20 @@ if(VANTOR_TESTS)
     gtest_discover_tests(key_fuzz_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endif()
 
+# The engine save's fuzz check (fuzz/engine): the library, its tests and its seed writer; below
+# its libFuzzer target.
+add_library(vantor_enginefuzz STATIC ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_save_check.cpp)
+target_include_directories(vantor_enginefuzz PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(vantor_enginefuzz PUBLIC vantor_records)
+add_executable(vantor-engine-fuzz-seeds ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_seed_writer.cpp)
+target_link_libraries(vantor-engine-fuzz-seeds PRIVATE vantor_testsupport)
+if(VANTOR_TESTS)
+    file(GLOB engine_fuzz_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/engine/*.cpp)
+    add_executable(engine_fuzz_tests ${engine_fuzz_test_sources})
+    target_link_libraries(engine_fuzz_tests PRIVATE vantor_enginefuzz vantor_testsupport GTest::gtest_main)
+    gtest_discover_tests(engine_fuzz_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+endif()
+
 if(NOT VANTOR_FUZZ)
     return()
 endif()
@@ -66,6 +80,11 @@ add_executable(vantor-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/whole_program_fuzzer.cpp
 target_link_libraries(vantor-fuzzer PRIVATE vantor_fuzzrun)
 target_link_options(vantor-fuzzer PRIVATE -fsanitize=fuzzer)
 set_target_properties(vantor-fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(vantor-engine-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_save_fuzzer.cpp)
+target_link_libraries(vantor-engine-fuzzer PRIVATE vantor_enginefuzz)
+target_link_options(vantor-engine-fuzzer PRIVATE -fsanitize=fuzzer)
+set_target_properties(vantor-engine-fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_executable(vantor-key-fuzzer ${PROJECT_SOURCE_DIR}/fuzz/keys/key_reader_fuzzer.cpp)
 target_link_libraries(vantor-key-fuzzer PRIVATE vantor_keyfuzz)

@@ -1,0 +1,138 @@
+// The engine saves' figures, from one run on a generated save of 5 MB in each engine's style:
+// opening it against a bare libyaml event parse of the same bytes (goal: at most 3x), a store
+// edit's splice against a copy of the file's bytes (goal: at most 2x), and the peak memory of
+// opening and editing against the file's size (goal: below 4x). Printed, never asserted.
+//   vantor-engine-bench
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <yaml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "records/engine_edits.hpp"
+#include "records/engine_ids.hpp"
+#include "support/engine_save_writer.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vantor::test::EngineStyle;
+
+constexpr std::size_t kFileSize = 5 * 1024 * 1024;
+constexpr int kRuns = 7;
+volatile char sink = 0;  // a byte of every copy read, so that no copy is optimised away
+
+// The fastest of kRuns runs, in milliseconds.
+double fastest(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const Clock::time_point start = Clock::now();
+        run();
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// Every event of the stream, nothing kept: the least any reader built on libyaml can do.
+std::size_t bareParse(const std::string& bytes) {
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size());
+    std::size_t events = 0;
+    yaml_event_t event;
+    while (yaml_parser_parse(&parser, &event) != 0) {
+        const bool end = event.type == YAML_STREAM_END_EVENT;
+        yaml_event_delete(&event);
+        ++events;
+        if (end) break;
+    }
+    yaml_parser_delete(&parser);
+    return events;
+}
+
+std::string sampleOfSize(EngineStyle style) {
+    vantor::test::EngineSaveSample sample = vantor::test::sampleEngineSave(style, false);
+    // 250 soldiers over eight bases, as a long campaign holds, then research topics up to 5 MB.
+    sample.bases.resize(8, sample.bases[1]);
+    for (auto& base : sample.bases) base.soldiers.resize(31, sample.bases[0].soldiers.front());
+    sample.padToBytes = kFileSize;
+    return vantor::test::engineSaveBytes(sample);
+}
+
+std::vector<std::pair<std::string, std::int64_t>> storeChange() {
+    return {{"STR_GAUSS_RIFLE", 12}, {"STR_ZRBITE", 99}, {"STR_GAS_CANNON", 0}};
+}
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    }
+    return -1;
+}
+
+// Opens and edits in a child, so that the peak is the open's own: the peak resident size
+// reset (clear_refs) once the file is in memory.
+double peakOverFileSize(const std::string& bytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string copy = bytes;  // the file as read into memory
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double base = static_cast<double>(statusKilobytes("VmRSS:")) * 1024.0 -
+                            static_cast<double>(copy.size());
+        vantor::EngineSaveOpen open = vantor::EngineSave::open(std::move(copy));
+        const std::string written = vantor::applySplices(
+            open.save->bytes(), *vantor::storeEdit(*open.save, 0, storeChange()));
+        const double peak = static_cast<double>(statusKilobytes("VmHWM:")) * 1024.0;
+        // The ratio in tenths as the exit status.
+        const double tenths = 10.0 * (peak - base) / static_cast<double>(bytes.size());
+        std::_Exit(static_cast<int>(std::clamp(tenths, 0.0, 255.0)));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) / 10.0 : -1.0;
+}
+
+}  // namespace
+
+int main() {
+    std::printf("%-34s %10s %10s %8s %6s\n", "engine save (5 MB)", "measured", "reference", "ratio",
+                "goal");
+    for (EngineStyle style : {EngineStyle::classic, EngineStyle::extended}) {
+        const std::string bytes = sampleOfSize(style);
+        const char* name = style == EngineStyle::classic ? "classic" : "extended";
+        std::size_t events = 0;
+        const double bare = fastest([&] { events = bareParse(bytes); });
+        const double open = fastest([&] {
+            vantor::EngineSaveOpen opened = vantor::EngineSave::open(bytes);
+            if (!opened.save) std::abort();
+        });
+        vantor::EngineSaveOpen opened = vantor::EngineSave::open(bytes);
+        const double copy = fastest([&] {
+            const std::string copied = bytes;
+            sink = copied[copied.size() / 2];
+        });
+        const double edit = fastest([&] {
+            const std::string written = vantor::applySplices(
+                opened.save->bytes(), *vantor::storeEdit(*opened.save, 0, storeChange()));
+            sink = written[written.size() / 2];
+        });
+        std::printf("%s: %zu bytes, %zu events\n", name, bytes.size(), events);
+        std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "open vs bare libyaml parse", open,
+                    bare, open / bare, "3x");
+        std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "store edit vs copying the bytes", edit,
+                    copy, edit / copy, "2x");
+        std::printf("  %-32s %10s %10s %7.1fx %5s\n", "peak memory vs file size", "", "",
+                    peakOverFileSize(bytes), "<4x");
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "fuzz/engine/engine_save_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_save_writer.hpp"
+
+namespace vantor::fuzz {
+namespace {
+
+using test::EngineStyle;
+
+TEST(EngineSaveCheck, HoldsOnTheGeneratedSaves) {
+    for (EngineStyle style : {EngineStyle::classic, EngineStyle::extended}) {
+        for (bool crlf : {false, true}) {
+            EXPECT_EQ(checkEngineSave(test::engineSaveBytes(test::sampleEngineSave(style, crlf))),
+                      "");
+        }
+    }
+}
+
+TEST(EngineSaveCheck, HoldsOnRefusedAndOddFiles) {
+    for (const char* bytes : {"", "---", "a: &x 1", "\xFF\xFE", "name: x\ntime: {}\n---\n",
+                              "name: x\ntime: {}\nmods: [xcom2]\n---\nfunds: [1]\nbases:\n"
+                              "  - items:\n      A: 1\n  - items: {}\n"}) {
+        EXPECT_EQ(checkEngineSave(bytes), "") << bytes;
+    }
+}
+
+}  // namespace
+}  // namespace vantor::fuzz

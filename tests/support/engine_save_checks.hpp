@@ -1,0 +1,51 @@
+#pragma once
+// Checks for the tests of the engine's saves: that a written file differs from the original
+// exactly in the expected spans, and the file read back by libyaml on its own, as a tree.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::test {
+
+// One expected difference: at byte `at` of the original, `removed` gives way to `inserted`.
+struct TextChange {
+    std::size_t at;
+    std::string removed;
+    std::string inserted;
+};
+
+// The change that replaces the `occurrence`-th (from 0) appearance of `removed` after byte
+// `from` of `original`; a failed test when there is none.
+TextChange changeAt(std::string_view original, std::string_view removed, std::string inserted,
+                    std::size_t from = 0);
+// An insertion of `inserted` just before the appearance of `before` after byte `from`.
+TextChange insertBefore(std::string_view original, std::string_view before, std::string inserted,
+                        std::size_t from = 0);
+
+// Success when `written` is `original` with exactly `changes` made; otherwise the first byte
+// where they part, with the text around it on both sides.
+::testing::AssertionResult differsExactlyBy(std::string_view original, std::string_view written,
+                                            std::vector<TextChange> changes);
+
+// A YAML node as libyaml reads it.
+struct YamlNode {
+    enum class Kind { scalar, sequence, mapping } kind = Kind::scalar;
+    std::string scalar;
+    std::vector<YamlNode> items;    // a sequence's entries
+    std::vector<std::string> keys;  // a mapping's keys, in file order
+    std::vector<YamlNode> values;   // ... and their values
+    std::vector<std::pair<std::string, YamlNode>> fields() const;
+    // The value of `key` of a mapping; a failed test and an empty node when it has none.
+    const YamlNode& operator[](std::string_view key) const;
+    bool has(std::string_view key) const;
+};
+
+// Every document of `bytes`, read with libyaml's loader; a failed test when it cannot.
+std::vector<YamlNode> loadYamlDocuments(std::string_view bytes);
+
+}  // namespace vantor::test

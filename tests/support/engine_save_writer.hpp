@@ -1,0 +1,61 @@
+#pragma once
+// Synthetic saves of the game's open-source engine, written from the format's facts: a header
+// document, `---`, and the game document, in the style of the classic engine (block maps,
+// double quotes) or of its extended fork (flow maps, single quotes, more keys), with LF or CRLF
+// line endings and keys of the engine's that the editors never read. Nothing here comes from
+// real files.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantor::test {
+
+enum class EngineStyle { classic, extended };
+
+struct EngineFacilitySample {
+    std::string type;
+    int x = 0;
+    int y = 0;
+    int buildTime = 0;  // written only when not 0, as the engine does
+};
+
+struct EngineSoldierSample {
+    std::string name;
+    int rank = 0;
+    std::string armor = "STR_NONE_UC";
+    int bravery = 40;  // the engine's units
+    int recovery = 0;  // written only when not 0
+};
+
+struct EngineBaseSample {
+    std::string name;
+    std::vector<EngineFacilitySample> facilities;
+    std::vector<std::pair<std::string, int>> items;  // written in alphabetical order
+    std::vector<EngineSoldierSample> soldiers;
+    int crafts = 1;
+};
+
+struct EngineSaveSample {
+    EngineStyle style = EngineStyle::classic;
+    bool crlf = false;
+    std::string name = "Sample campaign";
+    int year = 2040, month = 3, day = 14, hour = 9, minute = 58, second = 35;
+    std::vector<std::string> mods = {"xcom2 ver: 1.0"};
+    bool battle = false;  // a `mission` and a `turn` in the header
+    std::vector<std::int64_t> funds = {5000000, 4210000, 3987650};
+    std::vector<EngineBaseSample> bases;
+    std::vector<EngineSoldierSample> deadSoldiers;
+    std::size_t padToBytes = 0;  // research entries the editors never read, up to this size
+};
+
+// Two bases (the first with a multibyte UTF-8 name), facilities under construction, items,
+// soldiers, one dead soldier.
+EngineSaveSample sampleEngineSave(EngineStyle style, bool crlf);
+
+// The save's bytes.
+std::string engineSaveBytes(const EngineSaveSample& sample);
+
+}  // namespace vantor::test
