@@ -25,6 +25,12 @@ vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites&
         {std::string(notice.tooSmall.text), std::string(notice.needed.text),
          std::string(notice.now.before.text), std::string(notice.now.after.text)});
     vantor::TextConsole console(platform.terminal());
+    // A signal that ends the run still leaves the lines of what it wrote below its last screen.
+    writes.setNoted([&] { platform.setClosingText(writes.exitLines(ui.texts)); });
+    const struct Unnoted {
+        vantor::RunWrites& writes;
+        ~Unnoted() { writes.setNoted({}); }
+    } unnoted{writes};
     return vantor::runGuarded(console, ui.texts, [&] {
         vantor::SaveFolder folder;
         folder.setWriteGuard(&writes);

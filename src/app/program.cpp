@@ -30,9 +30,10 @@ void RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::string_view 
                                  const std::vector<std::string>& createdThisRun) {
     if (backups_) {
         guard_.beforeFirstWrite(gameFolder, savegame, folderName, createdThisRun);
-        return;
+    } else {
+        withoutBackup_.emplace_back(folderName);
     }
-    withoutBackup_.emplace_back(folderName);
+    if (noted_) noted_();
 }
 
 std::string RunWrites::exitLines(const Texts& texts) const {

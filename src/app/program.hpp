@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,8 +42,13 @@ class RunWrites : public WriteGuard {
     // Empty when nothing was written.
     std::string exitLines(const Texts& texts) const;
 
+    // Called after each savegame's first write was let through, so that the lines can be kept
+    // ready for an end by a signal; nothing by default.
+    void setNoted(std::function<void()> noted) { noted_ = std::move(noted); }
+
   private:
     bool backups_;
+    std::function<void()> noted_;
     BackupGuard guard_;
     std::vector<std::string> withoutBackup_;  // the savegame folders written, as found on disk
 };

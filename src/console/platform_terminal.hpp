@@ -5,6 +5,7 @@
 // terminal() to its TextConsole, handing it the words of the notice of a terminal too small for
 // the screen. Construction throws std::runtime_error where there is no terminal to run in.
 
+#include <string_view>
 #include <utility>
 
 #include "console/terminal.hpp"
@@ -24,6 +25,9 @@ class PlatformTerminal {
     // The Win32 console keeps its size for the program, so it has no notice to word.
     explicit PlatformTerminal(const TerminalNoticeTexts&) {}
     Terminal& terminal() { return session_.terminal(); }
+    // The console reads Ctrl+C as a key, so no signal ends a run: every end prints the lines
+    // itself.
+    void setClosingText(std::string_view) noexcept {}
 
   private:
     win32::Win32TerminalSession session_;
@@ -37,6 +41,9 @@ class PlatformTerminal {
         terminal_.setNoticeTexts(std::move(notice));
     }
     Terminal& terminal() { return terminal_; }
+    // The lines printed after the restore when a signal ends the run; a normal end prints them
+    // itself.
+    void setClosingText(std::string_view text) noexcept { terminal_.setClosingText(text); }
 
   private:
     PosixTerminal terminal_;

@@ -142,5 +142,34 @@ TEST(RunEndEndToEnd, NothingAfterARunThatWroteNothingAndNoBackupSaidSo) {
     }
 }
 
+TEST(RunEndEndToEnd, ARunEndedByASignalStillNamesTheBackup) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    test::GameFolder game;
+    test::writeDemoGame(game);
+    TmuxSession session(game.path(), {});
+    ASSERT_TRUE(session.waitForText("(0=QUIT)")) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    session.keys("1");
+    ASSERT_TRUE(session.waitForText("(weiter mit SPACE)")) << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    session.keys("C-c");
+    EXPECT_EQ(session.waitForExit(), 128 + 2) << session.screenText();
+    const std::string backup = onlyBackupOf(game, 1);
+    ASSERT_FALSE(backup.empty());
+    const std::vector<std::string> screen = session.screen();
+    std::vector<std::string> below;
+    bool menuSeen = false;
+    for (const std::string& row : screen) {
+        if (row.find("(8) BASIS-EDITOR") != std::string::npos) menuSeen = true;
+        if (menuSeen && row.rfind("Sicherung: ", 0) == 0) below.push_back(row);
+    }
+    EXPECT_TRUE(menuSeen) << "the last screen is gone";
+    EXPECT_EQ(below, std::vector<std::string>{"Sicherung: " + backup +
+                                              " - rückgängig: vantor --restore 1"});
+}
+
 }  // namespace
 }  // namespace vantor::e2e

@@ -52,6 +52,10 @@ class PosixTerminal final : public Terminal {
     // over before the first screen); empty until set.
     void setNoticeTexts(TerminalNoticeTexts texts) { noticeTexts_ = std::move(texts); }
 
+    // The lines printed after the restore when a signal ends the run
+    // (TerminalSession::setClosingText).
+    void setClosingText(std::string_view text) noexcept { session_.setClosingText(text); }
+
   private:
     bool readPending(int timeoutMs, const sigset_t& waitMask);
     bool takeKey(std::string& key);

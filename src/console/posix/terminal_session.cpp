@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -49,6 +50,10 @@ Screen gKept{};
 char gNote[256]{};  // the line on standard error after the restore: the built-in description used
 std::size_t gNoteLength = 0;
 char gPrintBuffer[kRows * (kColumns * 3 + 2)]{};  // every glyph is at most 3 UTF-8 bytes
+// The lines on standard output when a signal ends the run: what the run wrote and how to undo
+// it (setClosingText). A normal end prints them itself.
+char gClosing[4096]{};
+std::size_t gClosingLength = 0;
 
 // Mouse reports (clicks, drags, all motion, SGR and urxvt encodings), focus reports and
 // bracketed paste off: DEC private modes, ignored by terminals that do not have them.
@@ -215,6 +220,7 @@ void restoreTerminal() noexcept {
 
 extern "C" void onEndingSignal(int number) {
     restoreNow();
+    if (gClosingLength > 0) writeBounded(gClosing, gClosingLength);
     endBySignal(number);
 }
 
@@ -384,6 +390,15 @@ bool TerminalSession::active() const noexcept {
 
 void TerminalSession::keepScreen(const Screen& screen) noexcept {
     gKept = screen;
+}
+
+void TerminalSession::setClosingText(std::string_view text) noexcept {
+    const SessionSignalsHeld held;
+    // Only whole lines: a text longer than the buffer keeps the lines that fit.
+    std::size_t length = std::min(text.size(), sizeof gClosing);
+    while (length > 0 && length < text.size() && text[length - 1] != '\n') --length;
+    std::memcpy(gClosing, text.data(), length);
+    gClosingLength = length;
 }
 
 void TerminalSession::endOnHangup() noexcept {

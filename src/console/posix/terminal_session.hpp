@@ -16,6 +16,8 @@
 // what it cannot write within about a second is thrown away. After the restore the last screen
 // the program showed is printed again on the terminal's normal screen, so it stays readable.
 
+#include <string_view>
+
 #include "console/screen.hpp"
 
 namespace vantor {
@@ -41,6 +43,10 @@ class TerminalSession {
 
     // Keeps a copy of the screen the program shows: the one printed again by the restore.
     void keepScreen(const Screen& screen) noexcept;
+
+    // The lines printed on standard output, after the restore, when a signal ends the program
+    // (a normal end prints its own): a copy of `text`, at most 4 KiB of whole lines.
+    void setClosingText(std::string_view text) noexcept;
 
     // True once after the program was continued from a stop (Ctrl-Z, then fg): the terminal
     // showed the shell meanwhile, so the screen must be drawn again.
