@@ -157,6 +157,24 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
     }
 }
 
+TEST_F(SoldierOtherWriter, AnEditKeptFromWritingFlushesNothing) {
+    for (const char* key : {"6", "z"}) {
+        SCOPED_TRACE(key);
+        OtherWriterSession s;
+        s.writeSoldiers({alive("Anna"), alive("Bert")});
+        s.otherSets(0, {{27, 99}});
+        s.type(key);
+        s.type(" ");
+        SaveFolder folder(s.h.game.path());
+        folder.changeFolder("GAME_1");
+        DosSavegame game(folder);
+        EXPECT_THROW(
+            runSoldierEditor(s.h.console, test::germanUi(), game, s.settings, s.autoPassActive),
+            ScriptEnded);
+        EXPECT_EQ(folder.durableCount(), 0);
+    }
+}
+
 TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
     const struct {
         const char* name;
