@@ -135,8 +135,11 @@ class Savegame {
     virtual SoldierSlot soldierAt(int index) = 0;
 
     // Makes `change` to the soldier at `index`, who must still be `shown` (what soldierAt
-    // returned, name included): changedByOther, with nothing written, when the file no longer
-    // holds that soldier there. Not yet durable: see makeDurable.
+    // last returned for that place, name included; any other soldier throws
+    // std::logic_error): changedByOther, with nothing written, when the file no longer holds
+    // that soldier there. Where a change takes more than one write, another program's change
+    // between two of them also gives changedByOther, the writes before it made. Not yet
+    // durable: see makeDurable.
     virtual WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                        const SoldierChange& change) = 0;
 
