@@ -26,14 +26,16 @@ void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     }
 }
 
-void RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
-                                 const std::vector<std::string>& createdThisRun) {
+WriteOutcome RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
+                                         const std::vector<std::string>& createdThisRun) {
+    WriteOutcome outcome = WriteOutcome::written();
     if (backups_) {
-        guard_.beforeFirstWrite(gameFolder, savegame, folderName, createdThisRun);
+        outcome = guard_.beforeFirstWrite(gameFolder, savegame, folderName, createdThisRun);
     } else {
         withoutBackup_.emplace_back(folderName);
     }
-    if (noted_) noted_();
+    if (outcome && noted_) noted_();
+    return outcome;
 }
 
 std::string RunWrites::exitLines(const Texts& texts) const {

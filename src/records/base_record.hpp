@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fatal/fatal_error.hpp"
+#include "records/base_layout.hpp"
 #include "records/field_span.hpp"
 #include "records/game_limits.hpp"
 #include "savefolder/save_folder.hpp"
@@ -25,39 +26,16 @@ inline constexpr FieldSpan buildDays{254, 36};     // construction days per cell
 inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by buildDays
 }  // namespace base_fields
 
-// The facilityGrid value of a cell without a facility.
-inline constexpr std::uint8_t kEmptyCellCode = 255;
-// The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
-inline constexpr std::uint8_t kEmptyCellDays = 255;
-inline constexpr int kStoreItems = 90;
 inline constexpr int kStoreSlots = 97;
 
 using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
-// The 72 bytes of facilityGrid then buildDays: byte k-1 is the code of cell k, byte 36+k-1 its
-// construction days.
-using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
+// The layout bytes are facilityGrid then buildDays, as BaseLayout holds them: byte k-1 is the
+// code of cell k, byte 36+k-1 its construction days, 255 in both for an empty cell.
 static_assert(base_fields::facilityGrid.offset == base_fields::layout.offset &&
               base_fields::buildDays.offset == base_fields::facilityGrid.end() &&
-              base_fields::buildDays.end() == base_fields::layout.end());
-
-// The byte of cell 1..36 of `field` (facilityGrid or buildDays) within a BaseLayout.
-constexpr std::size_t layoutIndex(FieldSpan field, int cell) {
-    return static_cast<std::size_t>(field.offset - base_fields::layout.offset + cell - 1);
-}
-
-// The facility code and the construction days of cell 1..36.
-inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::facilityGrid, cell)];
-}
-inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::facilityGrid, cell)];
-}
-inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::buildDays, cell)];
-}
-inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::buildDays, cell)];
-}
+              base_fields::buildDays.end() == base_fields::layout.end() &&
+              base_fields::facilityGrid.width == kCells &&
+              base_fields::layout.width == std::tuple_size_v<BaseLayout>);
 
 // Byte offset of record r (1..8) in the file.
 constexpr std::int64_t recordStart(int record) {
@@ -110,12 +88,12 @@ BaseLayout readBaseLayout(SaveFolder& folder, int record);
 
 // The store block or the layout of record r written whole, only while the record still holds
 // `shown`, the bytes the screen was drawn from, and the open file is still BASE.DAT under its
-// name: false, with nothing written, when another program changed either
+// name: changedByOther, with nothing written, when another program changed either
 // (SaveFolder::replaceBytes). The record must be whole, as above.
-[[nodiscard]] bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
-                                       const StoreBlock& block);
-[[nodiscard]] bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
-                                       const BaseLayout& layout);
+[[nodiscard]] WriteOutcome writeStoreBlockOver(SaveFolder& folder, int record,
+                                               const StoreBlock& shown, const StoreBlock& block);
+[[nodiscard]] WriteOutcome writeBaseLayoutOver(SaveFolder& folder, int record,
+                                               const BaseLayout& shown, const BaseLayout& layout);
 
 // True while record r's layout still holds `shown` and the open file is still the one under
 // its name: the check of every copy target before the first of them is written.
@@ -132,7 +110,7 @@ std::uint8_t readFacilityCode(SaveFolder& folder, int record, int cell);
 // The construction days of cell 1..36 of record r, one byte; the record must be whole, as
 // above, and a cell outside 1..36 throws std::logic_error.
 std::uint8_t readBuildDay(SaveFolder& folder, int record, int cell);
-void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
+WriteOutcome writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
 
 // The store slot (1..97) that holds item 1..90. Items 1..46 use slots 1..46, 47..73 slots
 // 50..76, 74..76 slots 81..83 and 77..90 slots 84..97, for reading and writing alike: that is
