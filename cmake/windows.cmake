@@ -9,3 +9,6 @@ target_link_libraries(vantor_win32 PUBLIC vantor_console)
 # unchanged: openat, fstatat, fdopendir, pread, pwrite and fsync come from there.
 set(VANTOR_POSIX_ON_WINDOWS -include ${PROJECT_SOURCE_DIR}/src/savefolder/win32_posix.hpp)
 target_compile_options(vantor_savefolder PRIVATE ${VANTOR_POSIX_ON_WINDOWS})
+
+# The players' download, `make windows-package`.
+include(${PROJECT_SOURCE_DIR}/cmake/windows-package.cmake)
