@@ -13,6 +13,7 @@
 
 #include "fatal/fatal_error.hpp"
 #include "savefolder/save_folder.hpp"
+#include "support/file_faults.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {
@@ -62,9 +63,7 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         bool readable = false;  // a file only read may have other names: nothing is written
     };
     const auto symlinkTo = [](const fs::path& to, const fs::path& at) {
-        std::error_code error;
-        fs::create_symlink(to, at, error);
-        return !error;
+        return test::makeSymlink(to, at);
     };
     const Shape shapes[] = {
         {"absolute link out",
@@ -122,9 +121,7 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
 
 TEST(GameFileSafety, AFifoIsReadAsNoFileWithoutBlocking) {
     GameFolder game;
-    if (::mkfifo((game.slotPath(1) / "SAVEINFO.DAT").c_str(), 0644) != 0) {
-        GTEST_SKIP() << "no FIFOs here";
-    }
+    if (!test::makeFifo(game.slotPath(1) / "SAVEINFO.DAT")) GTEST_SKIP() << test::kNoFifos;
     SaveFolder folder(game.path());
     folder.changeFolder("GAME_1");
     EXPECT_FALSE(folder.openForReading("SAVEINFO.DAT"));
@@ -139,9 +136,7 @@ TEST(GameFileSafety, TheSavegameFolderItselfMayBeALink) {
     fs::create_directory(kept);
     writeFile(kept / "LIGLOB.DAT", "abcdefgh");
     fs::remove_all(o.game.slotPath(3));
-    std::error_code error;
-    fs::create_directory_symlink(kept, o.game.slotPath(3), error);
-    if (error) GTEST_SKIP() << "no symbolic links here";
+    if (!test::makeSymlink(kept, o.game.slotPath(3), true)) GTEST_SKIP() << test::kNoSymlinks;
     SaveFolder folder(o.game.path());
     folder.changeFolder("GAME_3");
     folder.openSaveFile("LIGLOB.DAT");
