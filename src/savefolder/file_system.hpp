@@ -92,7 +92,7 @@ int flushFolder(int folder);
 // flushFile waits for them. Several files flushed this way cost about one wait.
 void startFlush(int fd);
 
-int makeFolder(int parent, const std::string& name);   // EEXIST when there is one
+int makeFolder(int parent, const std::string& name);    // EEXIST when there is one
 int removeFile(int folder, const std::string& name);    // a link itself, never its target
 int removeFolder(int parent, const std::string& name);  // only when empty (ENOTEMPTY)
 

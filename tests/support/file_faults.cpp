@@ -47,9 +47,9 @@ std::string fileSizeLimitMissing() {
 
 UniqueFd lockAsRunningCopy(const fs::path& file) {
     UniqueFd folder(files::openFolderAt(file.parent_path()));
-    UniqueFd fd(folder ? files::openFile(folder.get(), file.filename().string(),
-                                         files::Access::readWrite)
-                       : -1);
+    UniqueFd fd(
+        folder ? files::openFile(folder.get(), file.filename().string(), files::Access::readWrite)
+               : -1);
     if (!fd || files::lockFile(fd.get(), true) != 0) {
         throw std::runtime_error("cannot lock " + file.string());
     }

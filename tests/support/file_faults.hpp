@@ -38,8 +38,7 @@ bool makeSymlink(const std::filesystem::path& to, const std::filesystem::path& a
                  bool folder = false);
 
 // The reason a case with a symbolic link is skipped where makeSymlink fails.
-inline constexpr const char* kNoSymlinks =
-    "this system does not let the tests make symbolic links";
+inline constexpr const char* kNoSymlinks = "this system does not let the tests make symbolic links";
 
 }  // namespace vantor::test
 

@@ -17,8 +17,8 @@ namespace {
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
 
 void fill(const struct stat& status, FileInfo& info) {
-    info.kind = S_ISREG(status.st_mode)   ? Kind::file
-                : S_ISDIR(status.st_mode) ? Kind::folder
+    info.kind = S_ISREG(status.st_mode)    ? Kind::file
+                : S_ISDIR(status.st_mode)  ? Kind::folder
                 : S_ISLNK(status.st_mode)  ? Kind::link
                 : S_ISFIFO(status.st_mode) ? Kind::fifo
                                            : Kind::other;

@@ -156,8 +156,8 @@ bool informationOf(HANDLE handle, FileInfo& info) {
                 : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? Kind::folder
                 : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? Kind::other
                                                                  : Kind::file;
-    info.size = static_cast<std::int64_t>((std::uint64_t{about.nFileSizeHigh} << 32) |
-                                          about.nFileSizeLow);
+    info.size =
+        static_cast<std::int64_t>((std::uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow);
     info.links = about.nNumberOfLinks;
     info.device = about.dwVolumeSerialNumber;
     info.id = (std::uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
@@ -244,7 +244,7 @@ int openFile(int folder, const std::string& name, Access access, bool create) {
         errno = ELOOP;
         return -1;
     }
-    const int flags = access == Access::read ? _O_RDONLY
+    const int flags = access == Access::read    ? _O_RDONLY
                       : access == Access::write ? _O_WRONLY
                                                 : _O_RDWR;
     return descriptorOf(handle, flags);
