@@ -38,7 +38,9 @@ bool makeSymlink(const std::filesystem::path& to, const std::filesystem::path& a
                  bool folder = false);
 
 // The reason a case with a symbolic link is skipped where makeSymlink fails.
-inline constexpr const char* kNoSymlinks = "this system does not let the tests make symbolic links";
+inline constexpr const char* kNoSymlinks =
+    "this system makes no symbolic links for the tests (wine's CreateSymbolicLinkW reports "
+    "success and makes none; Windows wants a privilege for them)";
 
 }  // namespace vantor::test
 

@@ -1,11 +1,13 @@
 // The file-system seam (savefolder/file_system.hpp) on Windows. Win32 has no calls relative to
 // a folder handle, so each name is joined to the full path of the folder handle it is looked up
 // in (GetFinalPathNameByHandleW): the folder itself stays the one that was opened and checked,
-// and a reparse point (a symbolic link or junction) below it is refused by opening the name with
-// FILE_FLAG_OPEN_REPARSE_POINT and looking at what was opened. Handles share reading, writing
-// and deleting, as POSIX descriptors do: the program's own lock (LockFileEx) keeps other copies
-// out, and the identity of a file (volume serial and file index) tells when another program
-// renamed a new file over an open one.
+// and a reparse point that stands for another name (a symbolic link, a junction, a mount point:
+// a "name surrogate") below it is refused by opening the name with FILE_FLAG_OPEN_REPARSE_POINT
+// and looking at what was opened. Other reparse points are the file itself (a OneDrive
+// placeholder, a deduplicated file): those are opened again through their file-system filter.
+// Handles share reading, writing and deleting, as POSIX descriptors do: the program's own lock
+// (LockFileEx) keeps other copies out, and the identity of a file (volume serial and file index)
+// tells when another program renamed a new file over an open one.
 //
 // Durability (see file_system.hpp): FlushFileBuffers for a file's bytes; no flush of a folder's
 // entries; MoveFileExW with MOVEFILE_WRITE_THROUGH for a rename.
@@ -152,10 +154,17 @@ bool informationOf(HANDLE handle, FileInfo& info) {
         return false;
     }
     const DWORD attributes = about.dwFileAttributes;
-    info.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? Kind::link
-                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? Kind::folder
-                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? Kind::other
-                                                                 : Kind::file;
+    info.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::folder
+                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? Kind::other
+                                                             : Kind::file;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A reparse point whose tag cannot be asked counts as a link: never followed.
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+            IsReparseTagNameSurrogate(tag.ReparseTag)) {
+            info.kind = Kind::link;
+        }
+    }
     info.size =
         static_cast<std::int64_t>((std::uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow);
     info.links = about.nNumberOfLinks;
@@ -234,20 +243,36 @@ int openFile(int folder, const std::string& name, Access access, bool create) {
                          : access == Access::write ? GENERIC_WRITE
                                                    : GENERIC_READ | GENERIC_WRITE;
     // A folder opens too, as on POSIX, so that what was opened tells what it is.
-    const HANDLE handle = CreateFileW(
-        path.c_str(), rights, kShareAll, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
+    HANDLE handle =
+        CreateFileW(path.c_str(), rights, kShareAll, nullptr, create ? CREATE_NEW : OPEN_EXISTING,
+                    flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failWith(GetLastError());
     FileInfo info;
+    BY_HANDLE_FILE_INFORMATION about{};
     if (informationOf(handle, info) && info.kind == Kind::link) {
         CloseHandle(handle);
         errno = ELOOP;
         return -1;
     }
-    const int flags = access == Access::read    ? _O_RDONLY
-                      : access == Access::write ? _O_WRONLY
-                                                : _O_RDWR;
-    return descriptorOf(handle, flags);
+    if (GetFileInformationByHandle(handle, &about) &&
+        (about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A reparse point that is the file itself: its bytes come through its filter.
+        const std::uint64_t id = info.id;
+        CloseHandle(handle);
+        handle =
+            CreateFileW(path.c_str(), rights, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return failWith(GetLastError());
+        if (!informationOf(handle, info) || info.id != id) {
+            CloseHandle(handle);
+            errno = ELOOP;  // another file now: a link put in its place
+            return -1;
+        }
+    }
+    const int mode = access == Access::read    ? _O_RDONLY
+                     : access == Access::write ? _O_WRONLY
+                                               : _O_RDWR;
+    return descriptorOf(handle, mode);
 }
 
 bool infoOf(int fd, FileInfo& info) {
