@@ -34,7 +34,8 @@ TEST(FileSystem, MakingWhatIsThereFailsWithEexistAndRemovingAFullFolderWithEnote
     EXPECT_EQ(files::makeFolder(s.folder.get(), "DAY"), -1);
     EXPECT_EQ(errno, EEXIST);  // a second backup in the same second takes the next name on it
     errno = 0;
-    EXPECT_FALSE(UniqueFd(files::openFile(s.folder.get(), "LIGLOB.DAT", files::Access::write, true)));
+    EXPECT_FALSE(
+        UniqueFd(files::openFile(s.folder.get(), "LIGLOB.DAT", files::Access::write, true)));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(s.read("LIGLOB.DAT"), "money");
 

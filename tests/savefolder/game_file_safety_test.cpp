@@ -63,7 +63,8 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         bool readable = false;  // a file only read may have other names: nothing is written
     };
     const auto symlinkTo = [](const fs::path& to, const fs::path& at) {
-        return test::makeSymlink(to, at);
+        test::symlinkOrNotMade(to, at);
+        return true;
     };
     const Shape shapes[] = {
         {"absolute link out",
@@ -90,17 +91,16 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         {"folder", [](Outside&, const fs::path& at) { return fs::create_directory(at); },
          "is a folder"},
     };
+    test::SkippedCases skipped;
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         Outside o;
         const fs::path at = o.game.slotPath(1) / "BASE.DAT";
-        if (!shape.make(o, at)) {
-#ifdef _WIN32
-            continue;  // symbolic links need a privilege that Windows may not grant
-#else
+        bool made = false;
+        if (!skipped.made(shape.name, [&] { made = shape.make(o, at); })) continue;
+        if (!made) {
             ADD_FAILURE() << "cannot make the " << shape.name << " here";
             continue;
-#endif
         }
         const std::string game2 = o.game.read(2, "BASE.DAT");
         SaveFolder folder(o.game.path());
@@ -117,6 +117,7 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         EXPECT_EQ(o.game.read(2, "BASE.DAT"), game2);
         EXPECT_FALSE(fs::exists(o.root / "gone"));
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 TEST(GameFileSafety, AFifoIsReadAsNoFileWithoutBlocking) {
