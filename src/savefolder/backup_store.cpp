@@ -70,12 +70,12 @@ UniqueFd openFolder(int parent, const std::string& name) {
 }
 
 // The folder `name` of `parent`, made when it is not there (then `made` is set); never a link.
+// Its entry in `parent` is not yet durable: the caller flushes `parent` when `made`.
 UniqueFd makeFolder(int parent, const std::string& name, const std::string& shown, bool& made) {
     made = files::makeFolder(parent, name) == 0;
     if (!made && errno != EEXIST) refuseErrno(shown);
     UniqueFd folder = openFolder(parent, name);
     if (!folder) refuseErrno(shown);
-    if (made && files::flushFolder(parent) != 0 && errno != EINVAL) refuseErrno(shown);
     return folder;
 }
 
@@ -569,9 +569,15 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
             if (!written.back()) refuseErrno(shown);
             files::startFlush(written.back().get());
         }
+        // The folders' entries last, after every file: each flush waits for the disk, and
+        // flushes that follow one another with nothing new between them cost next to nothing,
+        // where a folder's flush before the files would cost a wait of its own.
         for (const UniqueFd& fd : written) syncOrRefuse(fd.get(), shown);
         syncOrRefuse(backup.get(), shown);
         syncOrRefuse(day.get(), shown);
+        if (madeDay) syncOrRefuse(savegame.get(), where);
+        if (madeSavegame) syncOrRefuse(storeFolder.get(), kStoreFolder);
+        if (madeStore) syncOrRefuse(gameFolder, ".");
     } catch (const BackupRefused&) {
         // Only what this backup made goes, innermost first; a folder made earlier stays.
         if (madeBackup) removeBackup(day.get(), name);
