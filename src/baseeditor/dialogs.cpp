@@ -7,41 +7,29 @@
 #include "baseeditor/message_box.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "savefolder/write_guard.hpp"
 #include "screenparts/key_marks.hpp"
+#include "screenparts/notice.hpp"
 #include "screenparts/print_at.hpp"
 
 namespace vantor {
 
 namespace {
 
-// Another program changed what a save or copy would replace, or put another file under the
-// name: nothing was written. The message stands in the message box; after SPACE the edited
-// base's layout is read again from the file and the screen is drawn from it.
-void changedByOther(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                    BaseEditorState& state) {
+// A save or copy that wrote nothing. The message stands in the message box in red; after SPACE
+// the screen is drawn anew. When another program changed what the write would replace, or put
+// another file under the name, the edited base's layout is read again from the file first;
+// when no backup could be made, the screen shows the layout as edited, still unsaved.
+void notWritten(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                BaseEditorState& state, const WriteOutcome& outcome) {
     drawMessageBox(console);
-    console.setColours(4, 0);
-    printAt(console, 23, 3,
-            std::string(kBaseFile) + std::string(ui.texts.otherProgram.changedFile.text));
-    console.awaitSpace();
-    console.setColours(7, 0);
-    reopenChangedBaseFile(folder, state.bases);
-    state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
-    state.fileLayout = state.layout;
-    drawBaseScreen(console, ui, state);
-}
-
-// No backup could be made: nothing was written. The message stands in the message box as the
-// one above does; after SPACE the screen shows the layout as edited, still unsaved.
-void refusedForWantOfABackup(TextConsole& console, const Interface& ui,
-                             const BaseEditorState& state, WriteRefused::Cause cause) {
-    drawMessageBox(console);
-    console.setColours(4, 0);
-    printAt(console, 23, 3, noBackupText(ui.texts, cause).text);
-    console.awaitSpace();
-    console.setColours(7, 0);
-    drawBaseScreen(console, ui, state);
+    showNotice(console, {23, 3, 4, 0, false, 0}, notWrittenText(ui.texts, outcome, kBaseFile), [&] {
+        if (outcome.kind == WriteOutcome::Kind::changedByOther) {
+            reopenChangedBaseFile(folder, state.bases);
+            state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
+            state.fileLayout = state.layout;
+        }
+        drawBaseScreen(console, ui, state);
+    });
 }
 
 // The layouts of bases 1..usedBaseCount as the copy box opens: the bytes a copy will replace.
@@ -57,23 +45,25 @@ std::vector<BaseLayout> copyTargets(SaveFolder& folder, const BaseEditorState& s
 
 // Writes the layout into bases `first`..`last`, each only over the bytes of `targets`; all of
 // them are checked before the first is written, so a change by another program leaves every
-// record as it was. False when one of them changed.
-bool copyInto(SaveFolder& folder, BaseEditorState& state, const std::vector<BaseLayout>& targets,
-              int first, int last) {
+// record as it was.
+WriteOutcome copyInto(SaveFolder& folder, BaseEditorState& state,
+                      const std::vector<BaseLayout>& targets, int first, int last) {
     const auto shown = [&](int n) -> const BaseLayout& {
         return targets.at(static_cast<std::size_t>(n - 1));
     };
     for (int n = first; n <= last; ++n) {
-        if (!baseLayoutStillIs(folder, state.bases.recordOf(n), shown(n))) return false;
+        if (!baseLayoutStillIs(folder, state.bases.recordOf(n), shown(n))) {
+            return WriteOutcome::changedByOther();
+        }
     }
     for (int n = first; n <= last; ++n) {
-        if (!writeBaseLayoutOver(folder, state.bases.recordOf(n), shown(n), state.layout)) {
-            return false;
-        }
+        WriteOutcome outcome =
+            writeBaseLayoutOver(folder, state.bases.recordOf(n), shown(n), state.layout);
+        if (!outcome) return outcome;
     }
     folder.makeDurable();
     if (state.baseNumber >= first && state.baseNumber <= last) state.fileLayout = state.layout;
-    return true;
+    return WriteOutcome::written();
 }
 
 void drawCopyBox(TextConsole& console, const Texts& texts, const BaseEditorState& state) {
@@ -131,13 +121,9 @@ void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
         if (isNoKey(ui, key)) break;
         if (isYesKey(ui, key)) {
             const int record = state.bases.recordOf(state.baseNumber);
-            try {
-                if (!writeBaseLayoutOver(folder, record, state.fileLayout, state.layout)) {
-                    return changedByOther(console, ui, folder, state);
-                }
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, ui, state, refused.cause);
-            }
+            const WriteOutcome outcome =
+                writeBaseLayoutOver(folder, record, state.fileLayout, state.layout);
+            if (!outcome) return notWritten(console, ui, folder, state, outcome);
             folder.makeDurable();
             state.fileLayout = state.layout;
             // Still in red; the confirmation covers the whole question.
@@ -160,24 +146,15 @@ void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
         const std::string key = console.waitKey();
         if (keys::isChar(key, keys::kEscape)) break;
         if (keys::isEitherCase(key, 'a')) {
-            try {
-                if (!copyInto(folder, state, targets, 1, count))
-                    return changedByOther(console, ui, folder, state);
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, ui, state, refused.cause);
-            }
+            const WriteOutcome outcome = copyInto(folder, state, targets, 1, count);
+            if (!outcome) return notWritten(console, ui, folder, state, outcome);
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToAll.text);
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            try {
-                if (!copyInto(folder, state, targets, target, target)) {
-                    return changedByOther(console, ui, folder, state);
-                }
-            } catch (const WriteRefused& refused) {
-                return refusedForWantOfABackup(console, ui, state, refused.cause);
-            }
+            const WriteOutcome outcome = copyInto(folder, state, targets, target, target);
+            if (!outcome) return notWritten(console, ui, folder, state, outcome);
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToOne.text);
             console.awaitSpace();
             break;

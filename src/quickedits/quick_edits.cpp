@@ -7,19 +7,22 @@
 
 namespace vantor {
 
-void setMoney(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+WriteOutcome setMoney(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     // The old value is never read; a missing or shorter file ends up holding at least the
     // four money bytes, a longer one keeps its length and every other byte.
     folder.openSaveFile(kMoneyFile);
     folder.seekTo(kMoney.offset);
-    folder.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
+    WriteOutcome outcome =
+        folder.writeBytes(std::string(kFiveHundredMillion.begin(), kFiveHundredMillion.end()));
     folder.closeFiles();
+    if (!outcome) return outcome;
 
     console.printLineAt(23, 10, ui.texts.quickEdits.moneySet.text);
     console.awaitSpace();
+    return outcome;
 }
 
-void shortenConstruction(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+WriteOutcome shortenConstruction(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     folder.openSaveFile(kBaseFile);
     for (int record = 1; record <= kBaseRecordCount; ++record) {
         // A record that the file cuts short is no base: it is left as it is, so nothing is
@@ -32,13 +35,19 @@ void shortenConstruction(TextConsole& console, const Interface& ui, SaveFolder& 
         for (int cell = 1; cell <= kCells; ++cell) {
             if (readFacilityCode(folder, record, cell) == kEmptyCellCode) continue;
             const std::uint8_t days = readBuildDay(folder, record, cell);
-            if (days >= 2 && days != kEmptyCellDays) writeBuildDay(folder, record, cell, 1);
+            if (days < 2 || days == kEmptyCellDays) continue;
+            WriteOutcome outcome = writeBuildDay(folder, record, cell, 1);
+            if (!outcome) {
+                folder.closeFiles();
+                return outcome;
+            }
         }
     }
     folder.closeFiles();
 
     console.printLineAt(20, 5, ui.texts.quickEdits.constructionShortened.text);
     console.awaitSpace();
+    return WriteOutcome::written();
 }
 
 }  // namespace vantor

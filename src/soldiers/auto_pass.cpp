@@ -7,13 +7,15 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
     position = ListPosition{0, BrowseDirection::forward};
 }
 
-bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
-                          bool autoPassActive, const SoldierRecord& shown) {
+WriteOutcome maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
+                                  bool autoPassActive, const SoldierRecord& shown) {
     position.browseDirection = BrowseDirection::forward;
-    if (!soldierAtKeyPress(folder, position.recordOffset, shown)) return false;
-    if (!writeEdit(folder, position.recordOffset, shown, maximiseEdit(values))) return false;
-    if (autoPassActive) position.recordOffset += kSoldierRecordSize;
-    return true;
+    if (!soldierAtKeyPress(folder, position.recordOffset, shown)) {
+        return WriteOutcome::changedByOther();
+    }
+    WriteOutcome outcome = writeEdit(folder, position.recordOffset, shown, maximiseEdit(values));
+    if (outcome && autoPassActive) position.recordOffset += kSoldierRecordSize;
+    return outcome;
 }
 
 std::string nextKey(TextConsole& console, bool autoPassActive) {

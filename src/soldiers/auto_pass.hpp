@@ -17,12 +17,12 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive);
 
 // "Z", and every key loop turn of a running pass: maximises the soldier at the position and
 // goes forward; while a pass runs it moves on to the next record as well. The record is read
-// at the key press: false, with nothing written and the position kept, when it no longer holds
-// `shown`, the bytes the screen was drawn from, or the file is no longer the one under its name
-// (soldierAtKeyPress).
-[[nodiscard]] bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position,
-                                        EditValues values, bool autoPassActive,
-                                        const SoldierRecord& shown);
+// at the key press: changedByOther, with nothing written and the position kept, when it no
+// longer holds `shown`, the bytes the screen was drawn from, or the file is no longer the one
+// under its name (soldierAtKeyPress); the position is kept too when the edit was not written.
+[[nodiscard]] WriteOutcome maximiseShownSoldier(SaveFolder& folder, ListPosition& position,
+                                                EditValues values, bool autoPassActive,
+                                                const SoldierRecord& shown);
 
 // The key loop's next key. While a pass runs the keyboard is only polled, so the pass goes on
 // when no key is there (the empty text), and the console sends at most one frame per display

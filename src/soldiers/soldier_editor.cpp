@@ -4,7 +4,7 @@
 
 #include "console/keys.hpp"
 #include "records/soldier_record.hpp"
-#include "savefolder/write_guard.hpp"
+#include "screenparts/notice.hpp"
 #include "soldiers/auto_pass.hpp"
 #include "soldiers/soldier_edits.hpp"
 #include "soldiers/soldier_list.hpp"
@@ -33,28 +33,12 @@ class SoldierEditor {
                 folder_.closeFiles();
                 return;
             }
-            if (!handleUnlessRefused(key)) continue;  // the screen stays as it is
+            if (!handle(key)) continue;  // the screen stays as it is
             if (!showSoldier()) return leaveWithoutSoldier();
         }
     }
 
   private:
-    // A write refused for want of a backup wrote nothing: the message stands where the message
-    // of a change by another program stands, a running pass stops (it would only be refused
-    // again), and after SPACE the soldier is drawn from the file as before.
-    bool handleUnlessRefused(const std::string& key) {
-        try {
-            return handle(key);
-        } catch (const WriteRefused& refused) {
-            autoPassActive_ = false;
-            console_.setColours(4, 1);
-            console_.printLineAt(21, 5, noBackupText(ui_.texts, refused.cause).text);
-            console_.setColours(7, 0);
-            console_.awaitSpace();
-            return true;
-        }
-    }
-
     // The key table in the order of its tests; false for a key that changes nothing.
     bool handle(const std::string& key) {
         if (keys::isEitherCase(key, 'w')) {
@@ -71,10 +55,12 @@ class SoldierEditor {
             startAutomaticPass(position_, autoPassActive_);
         } else if (autoPassActive_ || keys::isEitherCase(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
-            if (maximiseShownSoldier(folder_, position_, values_, autoPassActive_, shown_)) {
+            const WriteOutcome outcome =
+                maximiseShownSoldier(folder_, position_, values_, autoPassActive_, shown_);
+            if (outcome) {
                 notDurable_ = true;
             } else {
-                changedByOther();
+                notWritten(outcome);
             }
         } else {
             return false;
@@ -89,22 +75,26 @@ class SoldierEditor {
     void editAtKeyPress(MakeEdit makeEdit) {
         const std::optional<SoldierRecord> now =
             soldierAtKeyPress(folder_, position_.recordOffset, shown_);
-        if (!now) return changedByOther();
-        const bool written = writeEdit(folder_, position_.recordOffset, shown_, makeEdit(*now));
-        notDurable_ = true;
-        if (!written) changedByOther();
+        if (!now) return notWritten(WriteOutcome::changedByOther());
+        const WriteOutcome outcome =
+            writeEdit(folder_, position_.recordOffset, shown_, makeEdit(*now));
+        // A refused backup comes before the first byte; a change by another program may come
+        // after some fields were written.
+        if (outcome.kind != WriteOutcome::Kind::noBackup) notDurable_ = true;
+        if (!outcome) notWritten(outcome);
     }
 
-    // The message stands below the dead line, in its colours; after SPACE the file under the
-    // name is read again and the screen drawn from it.
-    void changedByOther() {
-        console_.setColours(4, 1);
-        console_.printLineAt(
-            21, 5,
-            std::string(kSoldierFile) + std::string(ui_.texts.otherProgram.changedFile.text));
-        console_.setColours(7, 0);
-        console_.awaitSpace();
-        if (!folder_.stillUnderItsName()) folder_.reopenSaveFile();
+    // An edit that was not (wholly) written: the message stands below the dead line, in its
+    // colours. After a change by another program the file under the name is read again once
+    // SPACE was pressed; a refused backup stops a running pass (it would only be refused
+    // again). The caller then draws the soldier from the file.
+    void notWritten(const WriteOutcome& outcome) {
+        const bool changed = outcome.kind == WriteOutcome::Kind::changedByOther;
+        if (!changed) autoPassActive_ = false;
+        showNotice(console_, {21, 5, 4, 1, true, 0},
+                   notWrittenText(ui_.texts, outcome, kSoldierFile), [&] {
+                       if (changed && !folder_.stillUnderItsName()) folder_.reopenSaveFile();
+                   });
     }
 
     // Finds the soldier from the current position and draws it; false when the file holds no

@@ -98,8 +98,8 @@ std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t 
     return record;
 }
 
-bool writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierRecord& shown,
-               const SoldierEdit& edit) {
+WriteOutcome writeEdit(SaveFolder& folder, std::int64_t recordOffset, const SoldierRecord& shown,
+                       const SoldierEdit& edit) {
     return writeSoldierFields(folder, recordOffset, shown, edit);
 }
 

@@ -56,9 +56,10 @@ std::optional<SoldierRecord> soldierAtKeyPress(SaveFolder& folder, std::int64_t 
                                                const SoldierRecord& shown);
 
 // Writes `edit` into the record at `recordOffset`, which must lie wholly in the open file, each
-// field only over the bytes of `shown` (SaveFolder::replaceBytes); false when another program
-// changed a field first: the fields before it are written, it and those after are not.
-[[nodiscard]] bool writeEdit(SaveFolder& folder, std::int64_t recordOffset,
-                             const SoldierRecord& shown, const SoldierEdit& edit);
+// field only over the bytes of `shown` (SaveFolder::replaceBytes): changedByOther when another
+// program changed a field first (the fields before it are written, it and those after are not),
+// noBackup when the first write was refused.
+[[nodiscard]] WriteOutcome writeEdit(SaveFolder& folder, std::int64_t recordOffset,
+                                     const SoldierRecord& shown, const SoldierEdit& edit);
 
 }  // namespace vantor

@@ -5,8 +5,8 @@
 
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
-#include "savefolder/write_guard.hpp"
 #include "screenparts/base_list_prompt.hpp"
+#include "screenparts/notice.hpp"
 #include "store/store_contents.hpp"
 #include "store/store_screen.hpp"
 
@@ -91,47 +91,29 @@ class StoreSession {
     }
 
     // The whole block goes to the file first, and only over the bytes the screen was drawn
-    // from; the message follows once the bytes are on the disk.
+    // from; the message follows once the bytes are on the disk. Every message stands on row
+    // 23 and is blanked after SPACE. When another program changed the store in the file (or
+    // put another file under the name), the store is read again from the file; when no backup
+    // could be made, the list shows the quantities as edited, still unsaved.
     void save() {
-        try {
-            if (!writeStoreBlockOver(folder_, record_, shown_, store_.block()))
-                return changedByOther();
-        } catch (const WriteRefused& refused) {
-            return refusedForWantOfABackup(refused.cause);
+        const WriteOutcome outcome = writeStoreBlockOver(folder_, record_, shown_, store_.block());
+        if (outcome) {
+            folder_.makeDurable();
+            shown_ = store_.block();
         }
-        folder_.makeDurable();
-        shown_ = store_.block();
-        console_.setColours(7, 0);
-        console_.printLineAt(23, 8, ui_.texts.store.saved.text);
-        console_.awaitSpace();
-        console_.printLineAt(23, 8, std::string(70, ' '));
-        selected_ = drawItemList(console_, store_, selected_);
+        const std::string text = outcome ? std::string(ui_.texts.store.saved.text)
+                                         : notWrittenText(ui_.texts, outcome, kBaseFile);
+        showNotice(console_, kMessagePlace, text, [&] {
+            if (outcome.kind == WriteOutcome::Kind::changedByOther) {
+                reopenChangedBaseFile(folder_, bases_);
+                shown_ = readStoreBlock(folder_, record_);
+                store_ = StoreContents(shown_, ui_.names);
+            }
+            selected_ = drawItemList(console_, store_, selected_);
+        });
     }
 
-    // Another program changed the store in the file (or put another file under the name):
-    // nothing was saved; the message stands where the save message would, and after SPACE the
-    // store is read again from the file.
-    void changedByOther() {
-        console_.setColours(7, 0);
-        console_.printLineAt(
-            23, 8, std::string(kBaseFile) + std::string(ui_.texts.otherProgram.changedFile.text));
-        console_.awaitSpace();
-        console_.printLineAt(23, 8, std::string(70, ' '));
-        reopenChangedBaseFile(folder_, bases_);
-        shown_ = readStoreBlock(folder_, record_);
-        store_ = StoreContents(shown_, ui_.names);
-        selected_ = drawItemList(console_, store_, selected_);
-    }
-
-    // No backup could be made: nothing was saved; the message stands where the save message
-    // would, and after SPACE the list shows the quantities as edited, still unsaved.
-    void refusedForWantOfABackup(WriteRefused::Cause cause) {
-        console_.setColours(7, 0);
-        console_.printLineAt(23, 8, noBackupText(ui_.texts, cause).text);
-        console_.awaitSpace();
-        console_.printLineAt(23, 8, std::string(70, ' '));
-        selected_ = drawItemList(console_, store_, selected_);
-    }
+    static constexpr NoticePlace kMessagePlace{23, 8, 7, 0, true, 70};
 
     TextConsole& console_;
     const Interface& ui_;
