@@ -54,7 +54,8 @@ class EngineSavegame final : public Savegame {
 
     std::vector<std::string> openBases() override {
         std::vector<std::string> names;
-        for (const EngineBase& base : current().bases()) names.push_back(shownName(base.name.value));
+        for (const EngineBase& base : current().bases())
+            names.push_back(shownName(base.name.value));
         return names;
     }
 
@@ -115,8 +116,8 @@ class EngineSavegame final : public Savegame {
     static StoreQuantities quantities(const EngineSave& save, std::size_t index) {
         StoreQuantities counts{};
         for (int item = 1; item <= kStoreItems; ++item) {
-            counts[static_cast<std::size_t>(item - 1)] =
-                std::clamp<std::int64_t>(save.itemCount(index, engineItemId(item)), 0, kMaxQuantity);
+            counts[static_cast<std::size_t>(item - 1)] = std::clamp<std::int64_t>(
+                save.itemCount(index, engineItemId(item)), 0, kMaxQuantity);
         }
         return counts;
     }
@@ -135,7 +136,8 @@ class EngineSavegame final : public Savegame {
             const int cell = y * kGridSize + x + 1;
             if (codeOf(layout, cell) != kEmptyCellCode) return false;
             codeOf(layout, cell) = static_cast<std::uint8_t>(code);
-            daysOf(layout, cell) = static_cast<std::uint8_t>(std::clamp<std::int64_t>(days, 0, 254));
+            daysOf(layout, cell) =
+                static_cast<std::uint8_t>(std::clamp<std::int64_t>(days, 0, 254));
             return true;
         };
         for (const EngineFacility& facility : base.facilities) {
@@ -145,7 +147,8 @@ class EngineSavegame final : public Savegame {
                 continue;
             }
             for (int part = 0; part < 4; ++part) {
-                place(facility.x + part % 2, facility.y + part / 2, code + part, facility.buildTime);
+                place(facility.x + part % 2, facility.y + part / 2, code + part,
+                      facility.buildTime);
             }
         }
         return layout;
