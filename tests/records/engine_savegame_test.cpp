@@ -1,11 +1,10 @@
 #include "records/engine_savegame.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
@@ -121,11 +120,11 @@ TEST(EngineSavegame, MoneyAndConstructionChangeTheirValuesAlone) {
             ASSERT_TRUE(fixture.open()->shortenConstruction());
             const std::string written = fixture.onDisk();
             // 5 and 17 in the first base, 2 in the second; 1 stays, absent ones stay absent.
-            EXPECT_TRUE(differsExactlyBy(
-                fixture.original, written,
-                {changeAt(fixture.original, "buildTime: 5", "buildTime: 1"),
-                 changeAt(fixture.original, "buildTime: 17", "buildTime: 1"),
-                 changeAt(fixture.original, "buildTime: 2", "buildTime: 1")}));
+            EXPECT_TRUE(
+                differsExactlyBy(fixture.original, written,
+                                 {changeAt(fixture.original, "buildTime: 5", "buildTime: 1"),
+                                  changeAt(fixture.original, "buildTime: 17", "buildTime: 1"),
+                                  changeAt(fixture.original, "buildTime: 2", "buildTime: 1")}));
             for (const YamlNode& base : gameOf(written)["bases"].items) {
                 for (const YamlNode& facility : base["facilities"].items) {
                     if (facility.has("buildTime")) {
@@ -148,7 +147,7 @@ TEST(EngineSavegame, StoreWritesOnlyTheChangedCountsAndReadsThemBack) {
         EXPECT_EQ(quantity(const_cast<StoreQuantities&>(shown), "STR_ZRBITE"), 350);
         EXPECT_EQ(quantity(const_cast<StoreQuantities&>(shown), "STR_GAUSS_RIFLE"), 0);
         StoreQuantities edited = shown;
-        quantity(edited, "STR_DART_POD") = 25;     // replaced
+        quantity(edited, "STR_DART_POD") = 25;      // replaced
         quantity(edited, "STR_AQUA_PLASTICS") = 2;  // inserted before the first key after it
         quantity(edited, "STR_GAUSS_RIFLE") = 3;    // ... in the middle
         quantity(edited, "STR_MEDI_KIT") = 0;       // removed
@@ -174,9 +173,8 @@ TEST(EngineSavegame, StoreWritesOnlyTheChangedCountsAndReadsThemBack) {
         const std::string second = fixture.onDisk();
         EXPECT_TRUE(differsExactlyBy(
             written, second,
-            {variant.extended()
-                 ? changeAt(written, "STR_GAUSS_RIFLE: 3,", "")
-                 : changeAt(written, "      STR_GAUSS_RIFLE: 3" + eol, "")}));
+            {variant.extended() ? changeAt(written, "STR_GAUSS_RIFLE: 3,", "")
+                                : changeAt(written, "      STR_GAUSS_RIFLE: 3" + eol, "")}));
         EXPECT_EQ(savegame->store(1), again);
         const StoreQuantities other = savegame->store(2);
         EXPECT_EQ(quantity(const_cast<StoreQuantities&>(other), "STR_GAS_CANNON"), 1);
@@ -359,8 +357,8 @@ TEST(EngineSavegame, LinksAndSpecialFilesAreRefusedAsTheGameFilesAre) {
             ADD_FAILURE() << "opened";
         } catch (const FatalError& error) {
             EXPECT_EQ(error.code, FatalError::kAccess);
-            EXPECT_EQ(error.stderrLine, std::string(kSave) + " " + test.why +
-                                            "; nothing was written");
+            EXPECT_EQ(error.stderrLine,
+                      std::string(kSave) + " " + test.why + "; nothing was written");
         }
         if (fs::exists(game.path() / "real.sav")) {
             EXPECT_EQ(readFile(game.path() / "real.sav"), bytes);
