@@ -169,11 +169,13 @@ class EngineSavegame final : public Savegame {
     }
 
     // The save as the file holds it now: read again when it is no longer the file last read
-    // or written. A file that cannot be edited now (another program made it too large or no
-    // save) leaves the last reading in place, and the next write finds the file changed.
+    // or written. A file that cannot be edited now (another program made it too large, no save,
+    // or took it away) leaves the last reading in place, and the next write finds it changed.
     const EngineSave& current() {
         const std::optional<FileStamp> now = stampOf(folder_, fileName_);
-        if (now && *now == stamp_) return parsed();
+        // Unchanged, or gone or no plain file now: then the last reading stays, and a write
+        // finds the file changed by another program.
+        if (!now || *now == stamp_) return parsed();
         WholeFileRead read = readWholeFile(folder_, fileName_, kEngineSaveMaxBytes);
         if (!read.tooLarge) {
             EngineSaveOpen reopened = EngineSave::open(std::move(read.bytes));

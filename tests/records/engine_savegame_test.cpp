@@ -125,7 +125,8 @@ TEST(EngineSavegame, MoneyAndConstructionChangeTheirValuesAlone) {
                                  {changeAt(fixture.original, "buildTime: 5", "buildTime: 1"),
                                   changeAt(fixture.original, "buildTime: 17", "buildTime: 1"),
                                   changeAt(fixture.original, "buildTime: 2", "buildTime: 1")}));
-            for (const YamlNode& base : gameOf(written)["bases"].items) {
+            const YamlNode game = gameOf(written);
+            for (const YamlNode& base : game["bases"].items) {
                 for (const YamlNode& facility : base["facilities"].items) {
                     if (facility.has("buildTime")) {
                         EXPECT_EQ(facility["buildTime"].scalar, "1");
@@ -452,6 +453,40 @@ TEST(EngineSavegame, AFailedWriteLeavesTheSaveIntact) {
     EXPECT_EQ(fixture.onDisk(), fixture.original);
     EXPECT_EQ(namesIn(fixture.game.path()), std::vector<std::string>{kSave});
     EXPECT_TRUE(savegame->setMoney());  // with room again
+}
+
+// The save keeps its permissions; a temporary file that a write cut short left behind goes,
+// anything else under its name stops the write; a save taken away is not written again.
+TEST(EngineSavegame, TheTemporaryFileAndTheSavesMode) {
+    {
+        Fixture fixture(engineSaveBytes(sampleOf(kVariants[1])));
+        ASSERT_EQ(::chmod(fixture.path().c_str(), 0640), 0);
+        writeFile(fixture.game.path() / "campaign.sav.vantor-tmp", "cut short");
+        ASSERT_TRUE(fixture.open()->setMoney());
+        struct stat info {};
+        ASSERT_EQ(::stat(fixture.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(namesIn(fixture.game.path()), std::vector<std::string>{kSave});
+    }
+    {
+        Fixture fixture(engineSaveBytes(sampleOf(kVariants[1])));
+        fs::create_directory(fixture.game.path() / "campaign.sav.vantor-tmp");
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        EXPECT_THROW((void)savegame->setMoney(), FatalError);
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+        EXPECT_TRUE(fs::is_directory(fixture.game.path() / "campaign.sav.vantor-tmp"));
+    }
+    {
+        Fixture fixture(engineSaveBytes(sampleOf(kVariants[3])));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        const StoreQuantities shown = savegame->store(1);
+        fs::remove(fixture.path());
+        EXPECT_EQ(savegame->store(1), shown);  // the last reading
+        StoreQuantities edited = shown;
+        edited[0] = 5;
+        EXPECT_EQ(savegame->writeStore(1, shown, edited).kind, WriteOutcome::Kind::changedByOther);
+        EXPECT_TRUE(namesIn(fixture.game.path()).empty());
+    }
 }
 
 TEST(EngineSavegame, LayoutWritesAndSoldiersAreNotOfferedYet) {
