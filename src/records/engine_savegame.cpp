@@ -53,9 +53,11 @@ class EngineSavegame final : public Savegame {
     }
 
     std::vector<std::string> openBases() override {
+        openedBases_.reset();
+        const EngineSave& save = current();
+        openedBases_ = baseNamesOf(save);
         std::vector<std::string> names;
-        for (const EngineBase& base : current().bases())
-            names.push_back(shownName(base.name.value));
+        for (const EngineBase& base : save.bases()) names.push_back(shownName(base.name.value));
         return names;
     }
 
@@ -103,7 +105,7 @@ class EngineSavegame final : public Savegame {
 
     // Every write is durable when it returns.
     void makeDurable() override {}
-    void endEditing() override {}
+    void endEditing() override { openedBases_.reset(); }
 
   private:
     std::size_t indexOf(int base) {
@@ -111,6 +113,12 @@ class EngineSavegame final : public Savegame {
             throw std::out_of_range("no base " + std::to_string(base));
         }
         return static_cast<std::size_t>(base - 1);
+    }
+
+    static std::vector<std::string> baseNamesOf(const EngineSave& save) {
+        std::vector<std::string> names;
+        for (const EngineBase& base : save.bases()) names.push_back(base.name.value);
+        return names;
     }
 
     static StoreQuantities quantities(const EngineSave& save, std::size_t index) {
@@ -170,7 +178,9 @@ class EngineSavegame final : public Savegame {
 
     // The save as the file holds it now: read again when it is no longer the file last read
     // or written. A file that cannot be edited now (another program made it too large, no save,
-    // or took it away) leaves the last reading in place, and the next write finds it changed.
+    // or took it away), or whose bases are no longer the list an editor works on (their numbers
+    // would name other bases), leaves the last reading in place, and the next write finds the
+    // file changed.
     const EngineSave& current() {
         const std::optional<FileStamp> now = stampOf(folder_, fileName_);
         // Unchanged, or gone or no plain file now: then the last reading stays, and a write
@@ -179,7 +189,7 @@ class EngineSavegame final : public Savegame {
         WholeFileRead read = readWholeFile(folder_, fileName_, kEngineSaveMaxBytes);
         if (!read.tooLarge) {
             EngineSaveOpen reopened = EngineSave::open(std::move(read.bytes));
-            if (reopened.save) {
+            if (reopened.save && (!openedBases_ || baseNamesOf(*reopened.save) == *openedBases_)) {
                 save_ = std::move(reopened.save);
                 written_.clear();
                 stamp_ = read.stamp;
@@ -208,6 +218,8 @@ class EngineSavegame final : public Savegame {
     FileStamp stamp_;
     std::optional<EngineSave> save_;
     std::string written_;  // the bytes last written while save_ is not parsed from them yet
+    // The bases' names (as stored) from openBases() until endEditing().
+    std::optional<std::vector<std::string>> openedBases_;
 };
 
 }  // namespace

@@ -455,6 +455,26 @@ TEST(EngineSavegame, AFailedWriteLeavesTheSaveIntact) {
     EXPECT_TRUE(savegame->setMoney());  // with room again
 }
 
+// While an editor works on the bases by their numbers, a file whose bases another program
+// changed is not taken as the editor's: its reads stay, its writes write nothing; after
+// endEditing the next list is the file's.
+TEST(EngineSavegame, TheBaseListStaysWhileAnEditorWorksOnIt) {
+    EngineSaveSample sample = sampleOf(kVariants[0]);
+    Fixture fixture(engineSaveBytes(sample));
+    std::unique_ptr<Savegame> savegame = fixture.open();
+    ASSERT_EQ(savegame->openBases().size(), 2U);
+    const StoreQuantities shown = savegame->store(2);
+    sample.bases.erase(sample.bases.begin());
+    writeFile(fixture.path(), engineSaveBytes(sample));
+    EXPECT_EQ(savegame->store(2), shown);
+    StoreQuantities edited = shown;
+    edited[0] = 9;
+    EXPECT_EQ(savegame->writeStore(2, shown, edited).kind, WriteOutcome::Kind::changedByOther);
+    savegame->endEditing();
+    EXPECT_EQ(savegame->openBases(), std::vector<std::string>{"Pacific"});
+    EXPECT_EQ(savegame->store(1), shown);
+}
+
 // The save keeps its permissions; a temporary file that a write cut short left behind goes,
 // anything else under its name stops the write; a save taken away is not written again.
 TEST(EngineSavegame, TheTemporaryFileAndTheSavesMode) {
