@@ -33,7 +33,9 @@ class BackupGuard : public WriteGuard {
                                  std::string_view bytes) override;
 
     // A backup made in this run: the savegame folder it is of, in upper case ("GAME_1"), and
-    // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101").
+    // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101"); for an engine
+    // save its file name, and where it is from the save's folder
+    // ("VANTOR.BAK/campaign.sav/20261225/084101").
     struct Made {
         std::string savegame;
         std::string folder;
