@@ -1,9 +1,13 @@
 #include "fuzz/engine/engine_save_check.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "fatal/fatal_error.hpp"
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
+#include "records/engine_savegame.hpp"
 
 namespace vantor::fuzz {
 
@@ -90,6 +94,63 @@ std::string checkEngineSave(std::string_view bytes) {
     } catch (const std::logic_error& fault) {
         return std::string("an edit failed: ") + fault.what();
     }
+}
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string checkThrough(Savegame& savegame, const std::filesystem::path& path) {
+    if (!savegame.setMoney()) return "money: not written";
+    EngineSaveOpen after = EngineSave::open(fileBytes(path));
+    if (!after.save) return "money: the written file no longer opens";
+    if (after.save->money().value != "500000000") return "money: not set";
+    if (!savegame.shortenConstruction()) return "construction: not written";
+    const std::vector<std::string> bases = savegame.openBases();
+    for (int base = 1; base <= static_cast<int>(bases.size()); ++base) {
+        const StoreQuantities shown = savegame.store(base);
+        StoreQuantities edited = shown;
+        edited[0] = shown[0] == 0 ? 3 : 0;
+        edited[89] = shown[89] + 1 > 65535 ? 1 : shown[89] + 1;
+        if (!after.save->bases()[static_cast<std::size_t>(base - 1)].items) continue;
+        if (!savegame.writeStore(base, shown, edited)) return "store: not written";
+        if (savegame.store(base) != edited) return "store: not read back as written";
+    }
+    savegame.endEditing();
+    return EngineSave::open(fileBytes(path)).save ? "" : "the written file no longer opens";
+}
+
+}  // namespace
+
+std::string checkEngineSavegame(std::string_view bytes, const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / "fuzz.sav";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string failure;
+    try {
+        SaveFolder saves(folder);
+        EngineSavegameOpen open = openEngineSavegame(saves, "fuzz.sav");
+        if (!open.savegame) {
+            if (open.refusal == EngineRefusal::none) failure = "refused without a reason";
+            if (fileBytes(path) != bytes) failure = "a refused file changed";
+        } else {
+            failure = checkThrough(*open.savegame, path);
+        }
+    } catch (const FatalError& error) {
+        failure = std::string("the program would end: ") + error.what();
+    } catch (const std::logic_error& fault) {
+        failure = std::string("an edit failed: ") + fault.what();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "fuzz.sav" && failure.empty()) {
+            failure = "left beside the save: " + entry.path().filename().string();
+        }
+    }
+    std::filesystem::remove(path);
+    return failure;
 }
 
 }  // namespace vantor::fuzz

@@ -1,5 +1,7 @@
 #include "savefolder/backup_guard.hpp"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 
@@ -48,6 +50,25 @@ WriteOutcome BackupGuard::beforeFirstWrite(int gameFolder, int savegame,
     } catch (const BackupRefused& refused) {
         return WriteOutcome::noBackup(causeOf(refused), refused.what());
     }
+    return WriteOutcome::written();
+}
+
+WriteOutcome BackupGuard::beforeSaveWrite(int folder, std::string_view fileName,
+                                          std::string_view bytes) {
+    struct stat info {};
+    std::string key(fileName);
+    if (::fstat(folder, &info) == 0) {
+        key = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + key;
+    }
+    if (savesBackedUp_.contains(key)) return WriteOutcome::written();
+    try {
+        const BackupEntry made = BackupStore(folder).backUpSave(fileName, bytes, clock_());
+        made_.push_back(
+            {std::string(fileName), "VANTOR.BAK/" + std::string(fileName) + "/" + made.folder});
+    } catch (const BackupRefused& refused) {
+        return WriteOutcome::noBackup(causeOf(refused), refused.what());
+    }
+    savesBackedUp_.insert(key);
     return WriteOutcome::written();
 }
 

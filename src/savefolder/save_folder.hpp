@@ -128,6 +128,11 @@ class SaveFolder {
     // The name of the current folder as found on disk (empty in the game folder).
     const std::string& folderName() const { return folderName_; }
 
+    // For the whole-file writes of the engine's saves (whole_file.hpp): a descriptor of the
+    // current folder and the write guard, neither handed over.
+    int currentFolderDescriptor() const { return currentFolder(); }
+    WriteGuard* writeGuard() const { return guard_; }
+
   private:
     struct OpenFile {
         UniqueFd fd;

@@ -162,6 +162,12 @@ EngineSaveSample sampleEngineSave(EngineStyle style, bool crlf) {
     return sample;
 }
 
+EngineSaveSample sampleWithModItem(const EngineVariant& variant) {
+    EngineSaveSample sample = sampleEngineSave(variant.style, variant.crlf);
+    sample.bases[0].items.emplace_back("STR_MOD_HARPOON_X", 7);
+    return sample;
+}
+
 std::string engineSaveBytes(const EngineSaveSample& sample) {
     SaveText out(sample);
     const bool extended = sample.style == EngineStyle::extended;

@@ -58,4 +58,21 @@ EngineSaveSample sampleEngineSave(EngineStyle style, bool crlf);
 // The save's bytes.
 std::string engineSaveBytes(const EngineSaveSample& sample);
 
+// The four kinds of save every edit is tried on: each engine's style with LF and CRLF.
+struct EngineVariant {
+    EngineStyle style;
+    bool crlf;
+    const char* name;
+    bool extended() const { return style == EngineStyle::extended; }
+    std::string eol() const { return crlf ? "\r\n" : "\n"; }
+};
+inline constexpr EngineVariant kEngineVariants[] = {{EngineStyle::classic, false, "classic LF"},
+                                                    {EngineStyle::classic, true, "classic CRLF"},
+                                                    {EngineStyle::extended, false, "extended LF"},
+                                                    {EngineStyle::extended, true, "extended CRLF"}};
+
+// sampleEngineSave in the variant, its first base's store holding an id of a mod that the store
+// does not list (STR_MOD_HARPOON_X: 7), which no edit may touch.
+EngineSaveSample sampleWithModItem(const EngineVariant& variant);
+
 }  // namespace vantor::test
