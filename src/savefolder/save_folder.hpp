@@ -127,6 +127,10 @@ class SaveFolder {
     // The name of the current folder as found on disk (empty in the game folder).
     const std::string& folderName() const { return folderName_; }
 
+    // The descriptor of the current folder, for the layer's own listings (save_listing.hpp);
+    // it stays SaveFolder's and is valid until the current folder changes.
+    int currentFolderDescriptor() const { return currentFolder(); }
+
   private:
     struct OpenFile {
         UniqueFd fd;
