@@ -69,8 +69,8 @@ std::optional<std::string> readFileStart(const SaveFolder& folder, std::string_v
     std::string bytes(count, '\0');
     std::size_t have = 0;
     while (have < count) {
-        const ssize_t got = ::pread(fd.get(), bytes.data() + have, count - have,
-                                    static_cast<off_t>(have));
+        const ssize_t got =
+            ::pread(fd.get(), bytes.data() + have, count - have, static_cast<off_t>(have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
         if (got == 0) break;
@@ -78,6 +78,14 @@ std::optional<std::string> readFileStart(const SaveFolder& folder, std::string_v
     }
     bytes.resize(have);
     return bytes;
+}
+
+std::optional<std::string> firstExistingFolder(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantor

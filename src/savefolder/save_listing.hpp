@@ -39,4 +39,8 @@ std::vector<ListedSaveFile> listEngineSaveFiles(
 std::optional<std::string> readFileStart(const SaveFolder& folder, std::string_view name,
                                          std::size_t count);
 
+// The first of `folders` that is a folder (a link to one counts, as for any path the user
+// names), or nothing when none is.
+std::optional<std::string> firstExistingFolder(const std::vector<std::string>& folders);
+
 }  // namespace vantor

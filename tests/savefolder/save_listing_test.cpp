@@ -35,8 +35,8 @@ TEST(SaveListing, ListsThePlainFilesWithASaveNameInAnyCase) {
     SaveFolder folder(saves.path());
     const std::vector<ListedSaveFile> files = listEngineSaveFiles(folder);
     // c.asav has a second name now: neither of its names is listed.
-    EXPECT_EQ(namesOf(files), (std::vector<std::string>{"A.SAV", "_quick_.asav", "b.sav",
-                                                        "d.AsAv", "sized.sav"}));
+    EXPECT_EQ(namesOf(files),
+              (std::vector<std::string>{"A.SAV", "_quick_.asav", "b.sav", "d.AsAv", "sized.sav"}));
     EXPECT_EQ(files.back().size, 5u);
 }
 
