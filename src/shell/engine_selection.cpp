@@ -72,11 +72,11 @@ void showRefusal(TextConsole& console, const Texts& texts, const std::string& fi
         console.printLineAt(19, 8, words.otherGameWhy.text);
     } else {
         const TextAround& line = words.unreadableFile;
-        console.printLineAt(18, 8,
-                            std::string(line.before.text) +
-                                cut(cp437::fromUtf8(fileName),
-                                    static_cast<std::size_t>(line.valueWidth)) +
-                                std::string(line.after.text));
+        console.printLineAt(
+            18, 8,
+            std::string(line.before.text) +
+                cut(cp437::fromUtf8(fileName), static_cast<std::size_t>(line.valueWidth)) +
+                std::string(line.after.text));
         console.printLineAt(19, 8, (readFailed ? words.readFailed : reasonOf(words, refusal)).text);
     }
     console.printLineAt(21, 8, words.nothingChanged.text);
@@ -117,9 +117,8 @@ void drawEngineSelection(TextConsole& console, const Texts& texts,
     const std::size_t pages = pageCountOf(saves.size());
     if (pages > 1) {
         console.printLineAt(15, 9,
-                            std::string(words.page.before.text) + std::to_string(page + 1) +
-                                "/" + std::to_string(pages) +
-                                std::string(words.page.after.text));
+                            std::string(words.page.before.text) + std::to_string(page + 1) + "/" +
+                                std::to_string(pages) + std::string(words.page.after.text));
     }
     console.moveCursor(16, 8);
 }
@@ -130,18 +129,24 @@ std::unique_ptr<Savegame> chooseEngineSave(TextConsole& console, const Texts& te
                                            std::size_t& page) {
     const std::size_t pages = pageCountOf(saves.size());
     page = std::min(page, pages - 1);
-    const std::string pageKeys = keys::extended(keys::kPageUp).substr(1) +
-                                 keys::extended(keys::kPageDown).substr(1);
+    const std::string pageKeys =
+        keys::extended(keys::kPageUp).substr(1) + keys::extended(keys::kPageDown).substr(1);
     for (;;) {
         drawEngineSelection(console, texts, saves, page);
         const TextConsole::TextOrKey entry =
             console.readTextOrKey(texts.selection.prompt.text, false, pageKeys);
         if (keys::isExtended(entry.endKey, keys::kPageDown)) {
-            if (page + 1 < pages) ++page; else console.beep();
+            if (page + 1 < pages)
+                ++page;
+            else
+                console.beep();
             continue;
         }
         if (keys::isExtended(entry.endKey, keys::kPageUp)) {
-            if (page > 0) --page; else console.beep();
+            if (page > 0)
+                --page;
+            else
+                console.beep();
             continue;
         }
         if (entry.text == "0") return nullptr;

@@ -263,7 +263,7 @@ TEST(CommandLine, ALangThatIsNoLanguageIsRefusedWithTheValidOnes) {
 TEST(CommandLine, HelpNamesLangInBothLanguages) {
     for (const Language language : {Language::german, Language::english}) {
         const std::string help = helpText(textsOf(language));
-        EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+        EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]... [FOLDER]\n")) << help;
         EXPECT_NE(help.find("      --lang=LANG  "), std::string::npos) << help;
         EXPECT_NE(help.find("de (German, the default) or en"), std::string::npos) << help;
         std::istringstream lines(help);
@@ -287,7 +287,7 @@ TEST(CommandLine, TheRefusalPointsToHelp) {
 
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
     const std::string help = helpText(textsOf(Language::german));
-    EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+    EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]... [FOLDER]\n")) << help;
     std::istringstream lines(help);
     int number = 0;
     for (std::string row; std::getline(lines, row);) {
@@ -297,8 +297,8 @@ TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
     }
     EXPECT_GT(number, 5);
     for (const char* option :
-         {"  -h, --help ", "  -V, --version ", "--no-backup ", "--backups ", "--restore=N [TIME]",
-          "--changes=N [TIME]", "--show=N ", "--json "}) {
+         {"  -h, --help ", "  -V, --version ", "--openxcom ", "--no-backup ", "--backups ",
+          "--restore=N [TIME]", "--changes=N [TIME]", "--show=N ", "--json "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

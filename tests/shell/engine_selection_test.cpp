@@ -43,8 +43,11 @@ struct EngineSelection {
         SaveFolder folder(saves.path());
         catalog = scanEngineSaves(folder);
         try {
-            chosen = chooseEngineSave(console, (language == Language::english ? test::englishUi() : test::germanUi()).texts, folder, catalog,
-                                      page) != nullptr;
+            chosen =
+                chooseEngineSave(
+                    console,
+                    (language == Language::english ? test::englishUi() : test::germanUi()).texts,
+                    folder, catalog, page) != nullptr;
             returned = true;
         } catch (const ScriptEnded&) {
         }
@@ -69,8 +72,7 @@ TEST(EngineCatalog, NewestFirstByTheHeadersTimeUnreadableFilesLast) {
     SaveFolder folder(saves.path());
     const std::vector<EngineCatalogEntry> catalog = scanEngineSaves(folder);
     EXPECT_EQ(fileNamesOf(catalog), (std::vector<std::string>{"d.sav", "c.sav", "b.sav", "a.sav",
-                                                              "same.sav", "aa.sav",
-                                                              "broken.sav"}));
+                                                              "same.sav", "aa.sav", "broken.sav"}));
     EXPECT_EQ(catalog.front().header.name, "Next year");
     EXPECT_TRUE(catalog[5].isUnreadable());
     EXPECT_EQ(catalog[5].refusal(), EngineRefusal::notText);
@@ -119,7 +121,7 @@ TEST(EngineSelectionScreen, ShowsTheNamesInTheFrameWithTheirMarks) {
     EXPECT_EQ(s.text(8, 16, 32), "Das andere Spiel (anderes Spiel)");
     EXPECT_EQ(s.text(9, 16, 42), std::string(40, 'L') + " ║");
     EXPECT_EQ(s.text(10, 16, 30), "garbage.sav (unlesbar)        ");
-    EXPECT_EQ(s.text(11, 8, 10), "║         ");  // no number where there is no save
+    EXPECT_EQ(s.text(11, 8, 10), "║         ");          // no number where there is no save
     EXPECT_EQ(s.text(15, 1, 40), std::string(40, ' '));  // one page: no page line
     const std::string diff = test::goldenScreenDiff(s.console.screen(), "engine_selection.de");
     EXPECT_TRUE(diff.empty()) << diff;
@@ -166,13 +168,13 @@ TEST(EngineSelectionScreen, RefusedSavesSayWhyAndWriteNothing) {
          "Vantor edits Terror from the Deep only."},
         {"anchor", "name: &a x\ntime: *a\n---\nfunds: [1]\n", "The file x.sav cannot be read:",
          "It holds a YAML anchor (&), which the engine never writes."},
-        {"one document", good.substr(0, good.find("\n---\n") + 1), "The file x.sav cannot be read:",
-         "It does not hold exactly two parts (header and game)."},
-        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "The file x.sav cannot be read:",
-         "It is no text as the engine writes it."},
+        {"one document", good.substr(0, good.find("\n---\n") + 1),
+         "The file x.sav cannot be read:", "It does not hold exactly two parts (header and game)."},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+         "The file x.sav cannot be read:", "It is no text as the engine writes it."},
         // The header reads well; the stand-in (or the real save) refuses the whole file.
-        {"refused when opened", good.substr(0, good.size() / 2), "The file x.sav cannot be read:",
-         ""},
+        {"refused when opened", good.substr(0, good.size() / 2),
+         "The file x.sav cannot be read:", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
