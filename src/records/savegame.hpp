@@ -70,6 +70,7 @@ struct SoldierChange {
     std::optional<int> woundRecovery;
     std::optional<int> courage;
     std::optional<int> armour;
+    friend bool operator==(const SoldierChange&, const SoldierChange&) = default;
 };
 
 class Savegame {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "console/cp437.hpp"
+#include "records/dos_savegame.hpp"
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
@@ -148,8 +149,9 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
         s.type(c.keys);
         SaveFolder folder(s.h.game.path());
         folder.changeFolder("GAME_1");
+        DosSavegame game(folder);
         EXPECT_THROW(
-            runSoldierEditor(s.h.console, test::germanUi(), folder, s.settings, s.autoPassActive),
+            runSoldierEditor(s.h.console, test::germanUi(), game, s.settings, s.autoPassActive),
             ScriptEnded);
         EXPECT_EQ(folder.durableCount(), c.flushes);
     }
@@ -216,7 +218,8 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
         s.type(c.key);
         ASSERT_FALSE(s.h.run(kSlot, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            runSoldierEditor(console, test::germanUi(), folder, s.settings, s.autoPassActive);
+            DosSavegame game(folder);
+            runSoldierEditor(console, test::germanUi(), game, s.settings, s.autoPassActive);
         }));
         EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, kDeadLine);
