@@ -19,19 +19,20 @@ namespace {
 
 #ifndef _WIN32
 // The run over a folder of the engine's saves: their headers read once, then the selection
-// until the user quits.
+// and the main menu of the save chosen, until the user quits.
 void runEngineSaves(TextConsole& console, const Interface& ui, SaveFolder& folder,
                     RunState& state) {
-    (void)state;
     const std::vector<EngineCatalogEntry> saves = scanEngineSaves(folder);
     std::size_t page = 0;
     for (;;) {
-        const std::unique_ptr<Savegame> save =
-            chooseEngineSave(console, ui.texts, folder, saves, page);
-        if (!save) return;
-        // The main menu runs on a Savegame once the editors are moved onto it; until then an
-        // opened save is let go again and the selection comes back.
-        save->endEditing();
+        const EngineChoice choice = chooseEngineSave(console, ui.texts, folder, saves, page);
+        if (!choice.savegame) return;
+        const MenuExit exit = runMainMenu(console, ui, *choice.savegame, choice.entry, state);
+        choice.savegame->endEditing();
+        if (exit == MenuExit::quit) {
+            console.clearScreen();
+            return;
+        }
     }
 }
 #endif

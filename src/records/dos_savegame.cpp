@@ -1,8 +1,8 @@
 #include "records/dos_savegame.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "records/savegame_files.hpp"
 #include "records/soldier_kinds.hpp"
@@ -176,8 +176,7 @@ BaseLayout DosSavegame::layout(int base) {
     return readBaseLayout(folder_, bases_.recordOf(base));
 }
 
-WriteOutcome DosSavegame::writeLayout(int base, const BaseLayout& shown,
-                                      const BaseLayout& edited) {
+WriteOutcome DosSavegame::writeLayout(int base, const BaseLayout& shown, const BaseLayout& edited) {
     return noteBaseOutcome(writeBaseLayoutOver(folder_, bases_.recordOf(base), shown, edited));
 }
 
@@ -192,8 +191,7 @@ WriteOutcome DosSavegame::copyLayout(int first, int last, const std::vector<Base
         }
     }
     for (int n = first; n <= last; ++n) {
-        WriteOutcome outcome =
-            writeBaseLayoutOver(folder_, bases_.recordOf(n), shownOf(n), edited);
+        WriteOutcome outcome = writeBaseLayoutOver(folder_, bases_.recordOf(n), shownOf(n), edited);
         if (!outcome) return noteBaseOutcome(std::move(outcome));
     }
     return noteBaseOutcome(WriteOutcome::written());

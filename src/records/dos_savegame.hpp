@@ -64,8 +64,8 @@ class DosSavegame final : public Savegame {
 
     SaveFolder& folder_;
     UsedBases bases_;
-    std::map<int, StoreBlock> storeShown_;  // by base number: the block store() last read
-    bool basesChanged_ = false;             // a base write met another program's change
+    std::map<int, StoreBlock> storeShown_;       // by base number: the block store() last read
+    bool basesChanged_ = false;                  // a base write met another program's change
     std::map<int, SoldierRecord> soldierShown_;  // by place: the record soldierAt() last read
     bool soldiersChanged_ = false;               // a soldier write met another program's change
 };

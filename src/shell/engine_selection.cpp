@@ -123,10 +123,8 @@ void drawEngineSelection(TextConsole& console, const Texts& texts,
     console.moveCursor(16, 8);
 }
 
-std::unique_ptr<Savegame> chooseEngineSave(TextConsole& console, const Texts& texts,
-                                           SaveFolder& folder,
-                                           const std::vector<EngineCatalogEntry>& saves,
-                                           std::size_t& page) {
+EngineChoice chooseEngineSave(TextConsole& console, const Texts& texts, SaveFolder& folder,
+                              const std::vector<EngineCatalogEntry>& saves, std::size_t& page) {
     const std::size_t pages = pageCountOf(saves.size());
     page = std::min(page, pages - 1);
     const std::string pageKeys =
@@ -149,7 +147,7 @@ std::unique_ptr<Savegame> chooseEngineSave(TextConsole& console, const Texts& te
                 console.beep();
             continue;
         }
-        if (entry.text == "0") return nullptr;
+        if (entry.text == "0") return {};
         const double number = roundHalfEven(parseNumber(entry.text));
         const std::size_t first = page * kSavesPerPage;
         if (number < 1 || number > double(kSavesPerPage) ||
@@ -167,7 +165,7 @@ std::unique_ptr<Savegame> chooseEngineSave(TextConsole& console, const Texts& te
             showRefusal(console, texts, chosen.fileName, opened.refusal, false);
             continue;
         }
-        return std::move(opened.savegame);
+        return {std::move(opened.savegame), entry.text};
     }
 }
 

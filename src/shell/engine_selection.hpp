@@ -25,14 +25,18 @@ std::string engineSaveTitle(const Texts& texts, const EngineCatalogEntry& entry)
 void drawEngineSelection(TextConsole& console, const Texts& texts,
                          const std::vector<EngineCatalogEntry>& saves, std::size_t page);
 
+// A save chosen: the savegame opened, and the entry as typed, which the main menu shows.
+struct EngineChoice {
+    std::unique_ptr<Savegame> savegame;
+    std::string entry;
+};
+
 // Shows the selection over `saves` until an entry names a save that opens, and returns it;
-// the entry "0" returns nothing. Page Down and Page Up turn the pages (a beep at either end),
+// the entry "0" returns no savegame. Page Down and Page Up turn the pages (a beep at either end),
 // and `page` keeps the page shown across calls. A number that names no save beeps. A save that
 // is refused (unreadable, saved in a battle, another game's, or refused when opened) shows why
 // below the question and waits for SPACE; nothing is written.
-std::unique_ptr<Savegame> chooseEngineSave(TextConsole& console, const Texts& texts,
-                                           SaveFolder& folder,
-                                           const std::vector<EngineCatalogEntry>& saves,
-                                           std::size_t& page);
+EngineChoice chooseEngineSave(TextConsole& console, const Texts& texts, SaveFolder& folder,
+                              const std::vector<EngineCatalogEntry>& saves, std::size_t& page);
 
 }  // namespace vantor

@@ -34,15 +34,16 @@ TEST(DosSavegameStore, AChangedQuantityChangesOnlyThatItemsTwoBytes) {
         int item;
         std::int64_t quantity;
         std::uint8_t low, high;
-    } cases[] = {{1, 900, 132, 3},      {46, 0, 0, 0},   {47, 2000, 208, 7},   {74, 1, 1, 0},
+    } cases[] = {{1, 900, 132, 3},      {46, 0, 0, 0},   {47, 2000, 208, 7},    {74, 1, 1, 0},
                  {76, 65535, 255, 255}, {77, 256, 0, 1}, {90, 4660, 0x34, 0x12}};
     for (const auto& c : cases) {
         StoreQuantities edited = shown;
         edited[static_cast<std::size_t>(c.item - 1)] = c.quantity;
         StoreBlock expected = patternedBlock();
-        const std::size_t at = std::find_if(std::begin(kItemBytes), std::end(kItemBytes),
-                                            [&](const auto& p) { return p.first == c.item; })
-                                   ->second;
+        const std::size_t at =
+            std::find_if(std::begin(kItemBytes), std::end(kItemBytes), [&](const auto& p) {
+                return p.first == c.item;
+            })->second;
         expected[at] = c.low;
         expected[at + 1] = c.high;
         EXPECT_EQ(storeBlockWith(patternedBlock(), shown, edited), expected) << "item " << c.item;
@@ -74,11 +75,11 @@ TEST(DosSavegameSoldiers, EachFieldGroupIsOneWriteInTheGamesOrder) {
     all.primaryStats = 77;
     all.msStrength = 77;
     all.msSkill = 77;
-    EXPECT_EQ(soldierFieldWrites(all),
-              (std::vector<FieldWrite>{write(65, 1, 77), write(67, 1, 77), write(26, 4, 77),
-                                       write(33, 2, 77), write(69, 1, 77),
-                                       FieldWrite{{10, 2}, {5, 0}}, write(16, 1, 0),
-                                       write(64, 1, 0), write(30, 1, 2)}));
+    EXPECT_EQ(
+        soldierFieldWrites(all),
+        (std::vector<FieldWrite>{write(65, 1, 77), write(67, 1, 77), write(26, 4, 77),
+                                 write(33, 2, 77), write(69, 1, 77), FieldWrite{{10, 2}, {5, 0}},
+                                 write(16, 1, 0), write(64, 1, 0), write(30, 1, 2)}));
     EXPECT_TRUE(soldierFieldWrites(SoldierChange{}).empty());
 }
 

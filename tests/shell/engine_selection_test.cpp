@@ -43,11 +43,9 @@ struct EngineSelection {
         SaveFolder folder(saves.path());
         catalog = scanEngineSaves(folder);
         try {
-            chosen =
-                chooseEngineSave(
-                    console,
-                    (language == Language::english ? test::englishUi() : test::germanUi()).texts,
-                    folder, catalog, page) != nullptr;
+            const Interface& ui =
+                language == Language::english ? test::englishUi() : test::germanUi();
+            chosen = chooseEngineSave(console, ui.texts, folder, catalog, page).savegame != nullptr;
             returned = true;
         } catch (const ScriptEnded&) {
         }
