@@ -8,6 +8,7 @@
 
 #include "e2e/tmux_session.hpp"
 #include "support/engine_save_folder.hpp"
+#include "support/game_folder.hpp"
 
 namespace vantor::e2e {
 namespace {
@@ -48,6 +49,20 @@ TEST(EngineSavesEndToEnd, AFolderNamedOnTheCommandLine) {
     EngineSaveFolder elsewhere;
     TmuxSession session(elsewhere.path(), {saves.path().string()});
     expectTheTwoSavesAndQuit(session);
+}
+
+TEST(EngineSavesEndToEnd, AGameFolderNamedOnTheCommandLineIsTheDosGame) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    test::GameFolder game;
+    test::writeDemoGame(game);
+    EngineSaveFolder elsewhere;
+    writeTwoSaves(elsewhere);  // the working folder's saves are not looked at
+    TmuxSession session(elsewhere.path(), {game.path().string()});
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    EXPECT_TRUE(session.waitForText("║  1  = Erste Mission")) << session.screenText();
+    session.literal("0");
+    session.keys("Enter");
+    EXPECT_EQ(session.waitForExit(), 0);
 }
 
 TEST(EngineSavesEndToEnd, OpenxcomFindsTheEnginesFolderOfThisGame) {
