@@ -197,10 +197,18 @@ WriteOutcome DosSavegame::copyLayout(int first, int last, const std::vector<Base
     return noteBaseOutcome(WriteOutcome::written());
 }
 
+void DosSavegame::makeDurable() {
+    // Nothing begun, nothing to flush: a change refused before its first field wrote nothing.
+    if (!soldiersPending_) return;
+    soldiersPending_ = false;
+    folder_.makeDurable();
+}
+
 void DosSavegame::openSoldiers() {
     folder_.openSaveFile(kSoldierFile);
     soldierShown_.clear();
     soldiersChanged_ = false;
+    soldiersPending_ = false;
 }
 
 SoldierSlot DosSavegame::soldierAt(int index) {
@@ -233,6 +241,8 @@ WriteOutcome DosSavegame::changeSoldier(int index, const SoldierValues& shown,
         if ((kind == SoldierKind::alive || kind == SoldierKind::dead) &&
             now->bytes == kept->second.bytes) {
             outcome = writeSoldierFields(folder_, offset, kept->second, soldierFieldWrites(change));
+            // Fields before one that another program changed are written: they are flushed too.
+            if (outcome.kind != WriteOutcome::Kind::noBackup) soldiersPending_ = true;
         }
     }
     if (outcome.kind == WriteOutcome::Kind::changedByOther) soldiersChanged_ = true;

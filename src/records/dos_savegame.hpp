@@ -54,7 +54,7 @@ class DosSavegame final : public Savegame {
     SoldierSlot soldierAt(int index) override;
     WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                const SoldierChange& change) override;
-    void makeDurable() override { folder_.makeDurable(); }
+    void makeDurable() override;
 
     void endEditing() override { folder_.closeFiles(); }
 
@@ -68,6 +68,7 @@ class DosSavegame final : public Savegame {
     bool basesChanged_ = false;                  // a base write met another program's change
     std::map<int, SoldierRecord> soldierShown_;  // by place: the record soldierAt() last read
     bool soldiersChanged_ = false;               // a soldier write met another program's change
+    bool soldiersPending_ = false;               // a soldier write was begun since the latest flush
 };
 
 }  // namespace vantor

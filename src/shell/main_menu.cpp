@@ -113,10 +113,11 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, Savegame& game,
                 showRefusal(console, ui, slotText, state.settings,
                             busy.fileName + std::string(ui.texts.otherProgram.fileInUse.text));
             }
-            // No backup, no write: the feature ended, nothing was written, the program goes on.
+            // A quick edit not written (no backup, or a one-file save changed by another
+            // program): the feature ended, nothing was written, the program goes on.
             if (!outcome) {
                 showRefusal(console, ui, slotText, state.settings,
-                            notWrittenText(ui.texts, outcome, {}));
+                            notWrittenText(ui.texts, outcome, game.basesFileName()));
             }
         }
     }

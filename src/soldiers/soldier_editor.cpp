@@ -69,8 +69,7 @@ class SoldierEditor {
     // An edit of the soldier shown; when another program changed any value of it since the
     // screen was drawn (put another soldier there), or replaced the file, nothing is written
     // and the screen says so. A refused backup comes before the first value; a change by
-    // another program may come after some were written, so only a refusal leaves nothing to
-    // flush.
+    // another program may come after some were written, which the next flush covers.
     void editShown(const SoldierEdit& edit) {
         const WriteOutcome outcome = game_.changeSoldier(position_.index, shown_, edit);
         if (outcome.kind != WriteOutcome::Kind::noBackup) notDurable_ = true;

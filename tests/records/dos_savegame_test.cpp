@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "support/game_folder.hpp"
+
 namespace vantor {
 namespace {
 
@@ -97,6 +101,45 @@ TEST(DosSavegameSoldiers, ARecordShowsItsFieldsAndItsNameUpToTheFirstZero) {
     EXPECT_FALSE(v.inMsTraining);  // byte 2 holds 2
     r.bytes[2] = 1;
     EXPECT_TRUE(soldierValuesOf(r).inMsTraining);
+}
+
+TEST(DosSavegameSoldiers, TheListIsPlacesOfSoldiersEmptySlotsAndItsEnd) {
+    using Kind = test::SoldierSample::Kind;
+    test::GameFolder game;
+    test::SoldierSample anna;
+    anna.name = "Anna";
+    anna.rank = 3;
+    test::SoldierSample emil = test::soldierOfKind(Kind::dead);
+    emil.name = "Emil";
+    game.write(1, "SOLDIER.DAT",
+               test::soldierFileBytes({anna, test::soldierOfKind(Kind::emptySlot), emil,
+                                       test::soldierOfKind(Kind::endMarker)}));
+    SaveFolder folder(game.path());
+    folder.changeFolder("GAME_1");
+    DosSavegame dos(folder);
+    dos.openSoldiers();
+    const SoldierSlot first = dos.soldierAt(0);
+    ASSERT_EQ(first.kind, SoldierSlot::Kind::soldier);
+    EXPECT_EQ(first.soldier.name, "Anna");
+    EXPECT_EQ(first.soldier.rank, 3);
+    EXPECT_FALSE(first.soldier.dead);
+    EXPECT_EQ(dos.soldierAt(1).kind, SoldierSlot::Kind::empty);
+    EXPECT_TRUE(dos.soldierAt(2).soldier.dead);
+    EXPECT_EQ(dos.soldierAt(3).kind, SoldierSlot::Kind::end);
+    EXPECT_EQ(dos.soldierAt(4).kind, SoldierSlot::Kind::end);  // past the end of the file
+    EXPECT_THROW((void)dos.soldierAt(-1), std::logic_error);
+
+    // A change is made only to the soldier shown: another one, or one never read, is a fault
+    // of the caller, and nothing is written.
+    const std::string before = game.read(1, "SOLDIER.DAT");
+    SoldierValues other = first.soldier;
+    other.name = "Berta";
+    SoldierChange change;
+    change.courage = 0;
+    EXPECT_THROW((void)dos.changeSoldier(0, other, change), std::logic_error);
+    EXPECT_THROW((void)dos.changeSoldier(5, first.soldier, change), std::logic_error);
+    dos.endEditing();
+    EXPECT_EQ(game.read(1, "SOLDIER.DAT"), before);
 }
 
 }  // namespace

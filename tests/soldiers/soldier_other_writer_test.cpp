@@ -48,6 +48,18 @@ struct OtherWriterSession : SoldierSession {
 
 struct SoldierOtherWriter : ::testing::Test, OtherWriterSession {};
 
+// Runs the editor over the session's keys in a folder of its own: how often it made its writes
+// durable.
+int flushesOf(SoldierSession& s) {
+    SaveFolder folder(s.h.game.path());
+    folder.changeFolder("GAME_1");
+    DosSavegame game(folder);
+    EXPECT_THROW(
+        runSoldierEditor(s.h.console, test::germanUi(), game, s.settings, s.autoPassActive),
+        ScriptEnded);
+    return folder.durableCount();
+}
+
 // Any byte of the record changed since the screen was drawn (another soldier put there, the
 // rank or armour counted on, a stat) keeps every edit from writing, as in the store and base
 // editors: the screen says so and the file keeps what the other program wrote.
@@ -147,13 +159,19 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
         SoldierSession s;
         s.writeSoldiers({alive("Anna"), alive("Bert"), alive("Cleo")});
         s.type(c.keys);
-        SaveFolder folder(s.h.game.path());
-        folder.changeFolder("GAME_1");
-        DosSavegame game(folder);
-        EXPECT_THROW(
-            runSoldierEditor(s.h.console, test::germanUi(), game, s.settings, s.autoPassActive),
-            ScriptEnded);
-        EXPECT_EQ(folder.durableCount(), c.flushes);
+        EXPECT_EQ(flushesOf(s), c.flushes);
+    }
+}
+
+TEST_F(SoldierOtherWriter, AnEditKeptFromWritingFlushesNothing) {
+    for (const char* key : {"6", "z"}) {
+        SCOPED_TRACE(key);
+        OtherWriterSession s;
+        s.writeSoldiers({alive("Anna"), alive("Bert")});
+        s.otherSets(0, {{27, 99}});
+        s.type(key);
+        s.type(" ");
+        EXPECT_EQ(flushesOf(s), 0);
     }
 }
 
