@@ -26,6 +26,10 @@ struct CommandLine {
     // With Action::refuse: what was wrong, as GNU programs say it and without the program's
     // name, e.g. "unrecognized option '--foo'".
     std::string complaint;
+    // With runEditor: the folder named on the command line (empty: the working folder), or
+    // --openxcom, the engine's folder for this game's saves.
+    std::string folder;
+    bool openxcom = false;
     // With runTool: the backup command (--backups, --restore, --changes, --show) and --json;
     // with runEditor: whether --no-backup turned the backups off.
     ToolRequest tool = {};

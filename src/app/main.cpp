@@ -2,8 +2,10 @@
 // fatal error ends the run.
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/command_line.hpp"
@@ -14,12 +16,62 @@
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
 #include "tables/interface.hpp"
+#ifndef _WIN32
+#include "records/engine_user_folder.hpp"
+#include "savefolder/save_listing.hpp"
+#endif
 
 namespace {
 
+// Where the run works: the folder and what it holds, or the line that says why there is none.
+struct StartFolder {
+    std::string path = ".";
+    vantor::SaveKind kind = vantor::SaveKind::detect;
+    std::string refusal;
+};
+
+#ifndef _WIN32
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+#endif
+
+// The working folder, the folder named on the command line, or with --openxcom the engine's
+// folder for this game's saves, found by the engine's own rule.
+StartFolder startFolder(const vantor::CommandLine& line) {
+    StartFolder start;
+    if (!line.folder.empty()) start.path = line.folder;
+    if (!line.openxcom) {
+#ifndef _WIN32
+        if (!vantor::firstExistingFolder({start.path})) {
+            start.refusal = "vantor: " + start.path + ": no such folder\n";
+        }
+#endif
+        return start;
+    }
+#ifdef _WIN32
+    start.refusal = "vantor: --openxcom: the engine's saves are not read on Windows yet\n";
+#else
+    const std::vector<std::string> candidates =
+        vantor::engineUserFolderCandidates(environment("XDG_DATA_HOME"), environment("HOME"));
+    const std::optional<std::string> userFolder = vantor::firstExistingFolder(candidates);
+    start.kind = vantor::SaveKind::engine;
+    start.path =
+        userFolder.value_or(candidates.front()) + "/" + std::string(vantor::kEngineGameFolder);
+    if (!userFolder || !vantor::firstExistingFolder({start.path})) {
+        start.refusal =
+            "vantor: --openxcom: the engine's folder for this game is not there: " + start.path +
+            "\n";
+    }
+#endif
+    return start;
+}
+
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes) {
+vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes,
+                                 const StartFolder& start) {
     const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
     vantor::PlatformTerminal platform(
         {std::string(notice.tooSmall.text), std::string(notice.needed.text),
@@ -32,9 +84,9 @@ vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites&
         ~Unnoted() { writes.setNoted({}); }
     } unnoted{writes};
     return vantor::runGuarded(console, ui.texts, [&] {
-        vantor::SaveFolder folder;
+        vantor::SaveFolder folder(start.path);
         folder.setWriteGuard(&writes);
-        vantor::runProgram(console, ui, folder);
+        vantor::runProgram(console, ui, folder, start.kind);
     });
 }
 
@@ -72,6 +124,8 @@ int main(int argc, char** argv) {
         case vantor::CommandLine::Action::runEditor:
             break;
     }
+    const StartFolder start = startFolder(line);
+    if (!start.refusal.empty()) return answer(stderr, start.refusal, 1);
 #ifdef _WIN32
     // Started from Explorer, the console window would close with the program.
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
@@ -81,7 +135,7 @@ int main(int argc, char** argv) {
     vantor::RunWrites writes(!line.tool.noBackup && vantor::kBackupsAvailable);
     int status = 1;
     try {
-        const vantor::GuardedRun run = runInTerminal(ui, writes);
+        const vantor::GuardedRun run = runInTerminal(ui, writes, start);
         if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
         status = run.exitStatus;
     } catch (const std::exception& error) {

@@ -5,19 +5,61 @@
 #include "shell/run_state.hpp"
 #include "shell/selection_screen.hpp"
 #include "shell/slot_catalog.hpp"
+#ifndef _WIN32
+#include <memory>
+
+#include "savefolder/save_listing.hpp"
+#include "shell/engine_catalog.hpp"
+#include "shell/engine_selection.hpp"
+#endif
 
 namespace vantor {
 
-void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+namespace {
+
+#ifndef _WIN32
+// The run over a folder of the engine's saves: their headers read once, then the selection
+// and the main menu of the save chosen, until the user quits.
+void runEngineSaves(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                    RunState& state) {
+    const std::vector<EngineCatalogEntry> saves = scanEngineSaves(folder);
+    std::size_t page = 0;
+    for (;;) {
+        const EngineChoice choice = chooseEngineSave(console, ui.texts, folder, saves, page);
+        if (!choice.savegame) return;
+        const MenuExit exit = runMainMenu(console, ui, *choice.savegame, choice.entry, state);
+        choice.savegame->endEditing();
+        if (exit == MenuExit::quit) {
+            console.clearScreen();
+            return;
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder, SaveKind kind) {
     RunState state;
+#ifndef _WIN32
+    if (kind == SaveKind::engine) return runEngineSaves(console, ui, folder, state);
+#else
+    (void)kind;
+#endif
     SlotCatalog catalog;
     try {
         catalog = scanSlots(folder);
     } catch (const FatalError& error) {
         // Only a savegame folder that is not there means the wrong folder; a folder that is
         // there but cannot be read is reported as it is.
-        if (error.code == FatalError::kPathNotFound) throw NotInGameFolder(error);
-        throw;
+        if (error.code != FatalError::kPathNotFound) throw;
+#ifndef _WIN32
+        // No savegame folders, but the engine's saves: the run works on those.
+        if (folder.inGameFolder() && !listEngineSaveFiles(folder).empty()) {
+            return runEngineSaves(console, ui, folder, state);
+        }
+#endif
+        throw NotInGameFolder(error);
     }
     for (;;) {
         const auto slotText = chooseSavegame(console, ui.texts, folder, catalog);
