@@ -167,12 +167,10 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         tool.operands.erase(tool.operands.begin());
         if (line.openxcom) return refused("option '--openxcom' goes with no FOLDER");
     }
-    if (line.openxcom && !tool.commands.empty()) {
-        return refused("option '--openxcom' goes with the editor only");
-    }
-    const ParsedArguments parsed = toolRequest(tool);
+    const ParsedArguments parsed = toolRequest(tool, line.openxcom);
     if (!parsed.request) return refused(parsed.error);
     line.tool = *parsed.request;
+    line.save = parsed.save;
     if (line.tool.command != ToolRequest::Command::interactive) {
         line.action = CommandLine::Action::runTool;
     }

@@ -7,18 +7,22 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "app/run_guarded.hpp"
+#include "backups/backup_tool.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
+#include "fatal/fatal_error.hpp"
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
 #include "tables/interface.hpp"
 #ifndef _WIN32
 #include "records/engine_user_folder.hpp"
 #include "savefolder/save_listing.hpp"
+#include "shell/engine_catalog.hpp"
 #endif
 
 namespace {
@@ -68,6 +72,60 @@ StartFolder startFolder(const vantor::CommandLine& line) {
     return start;
 }
 
+#ifndef _WIN32
+// Whether the folder at `path` holds the engine's saves and no savegame folder GAME_1 to
+// GAME_10: then the tools work on those saves.
+bool holdsEngineSaves(const std::string& path) {
+    try {
+        const vantor::UniqueFd folder = vantor::openGameFolder(path);
+        for (int slot = 1; slot <= 10; ++slot) {
+            const auto found = vantor::findInAnyCase(folder.get(), "GAME_" + std::to_string(slot));
+            if (!found || !found->empty()) return false;
+        }
+        const vantor::SaveFolder saves(path);
+        return !vantor::listEngineSaveFiles(saves).empty();
+    } catch (const std::exception&) {
+        return false;  // the DOS tools say what is wrong with the folder
+    }
+}
+#endif
+
+// A backup command: on the DOS savegames of the working folder, or on the engine's saves of
+// the working folder, of the folder of the save named by its path, or of the engine's folder
+// (--openxcom).
+int runTool(const vantor::CommandLine& line, std::string& out, std::string& err) {
+    const std::time_t now = std::time(nullptr);
+#ifndef _WIN32
+    std::string save = line.save;
+    StartFolder start;
+    if (const std::size_t slash = save.rfind('/'); slash != std::string::npos) {
+        start.path = slash == 0 ? "/" : save.substr(0, slash);
+        save = save.substr(slash + 1);
+    } else if (line.openxcom) {
+        start = startFolder(line);
+        if (!start.refusal.empty()) {
+            err += start.refusal;
+            return 1;
+        }
+    }
+    if (line.openxcom || !line.save.empty() || holdsEngineSaves(start.path)) {
+        std::vector<std::string> names;
+        try {
+            const vantor::SaveFolder folder(start.path);
+            for (const vantor::EngineCatalogEntry& entry : vantor::scanEngineSaves(folder)) {
+                names.push_back(entry.fileName);
+            }
+        } catch (const vantor::FatalError& error) {
+            err += "vantor: " + start.path + ": " + error.what() + "\n";
+            return 1;
+        }
+        return vantor::runEngineTool(line.tool, save, start.path, names, out, err, now,
+                                     line.language);
+    }
+#endif
+    return vantor::runBackupTool(line.tool, ".", out, err, now, line.language);
+}
+
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
 vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes,
@@ -115,8 +173,7 @@ int main(int argc, char** argv) {
             return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
         case vantor::CommandLine::Action::runTool: {
             std::string out, err;
-            const int status =
-                vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr), line.language);
+            const int status = runTool(line, out, err);
             const int shown = answer(stdout, out, status);
             if (!err.empty()) (void)answer(stderr, err, status);
             return shown;

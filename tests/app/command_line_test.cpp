@@ -74,7 +74,10 @@ TEST(CommandLine, FaultsAreNamedAsGnuProgramsNameThem) {
         {{"--", "saves", "--help"}, "extra operand '--help'"},
         {{"-", "usage"}, "extra operand 'usage'"},
         {{"--openxcom", "saves"}, "option '--openxcom' goes with no FOLDER"},
-        {{"--openxcom", "--backups"}, "option '--openxcom' goes with the editor only"},
+        // Beyond 10 only in the engine's folder; a name needs a save's ending.
+        {{"--show", "12", "--lang=en"}, "invalid savegame number '12' (1 to 10)"},
+        {{"--openxcom", "--show", "0"}, "invalid savegame number '0' (1 to 10)"},
+        {{"--show", "saves/notes.txt"}, "invalid savegame number 'saves/notes.txt' (1 to 10)"},
         {{"--openxcom=1"}, "option '--openxcom' doesn't allow an argument"},
     };
     for (const Case& c : cases) {
@@ -103,6 +106,35 @@ TEST(CommandLine, TheEditorStartsInTheWorkingFolderAFolderOrTheEnginesFolder) {
         const CommandLine line = parse(c.arguments);
         EXPECT_EQ(line.action, Action::runEditor) << joined(c.arguments) << ": " << line.complaint;
         EXPECT_EQ(line.folder, c.folder) << joined(c.arguments);
+        EXPECT_EQ(line.openxcom, c.openxcom) << joined(c.arguments);
+    }
+}
+
+// The tools on the engine's saves: a save by its number in the engine's folder (beyond 10 too),
+// or by its file name or path anywhere.
+TEST(CommandLine, ToolsTakeAnEngineSaveByNumberNameOrPath) {
+    using Command = ToolRequest::Command;
+    struct Case {
+        std::vector<std::string> arguments;
+        Command command;
+        int slot;
+        std::string save;
+        bool openxcom;
+    };
+    const Case cases[] = {
+        {{"--openxcom", "--show", "12"}, Command::show, 12, "", true},
+        {{"--backups", "--openxcom", "--json"}, Command::backups, 0, "", true},
+        {{"--openxcom", "--restore", "3", "2026-12-24"}, Command::restore, 3, "", true},
+        {{"--show", "Base 1.sav"}, Command::show, 0, "Base 1.sav", false},
+        {{"--changes", "saves/_autogeo_.asav"}, Command::changes, 0, "saves/_autogeo_.asav", false},
+        {{"--openxcom", "--show", "x.SAV"}, Command::show, 0, "x.SAV", true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, Action::runTool) << joined(c.arguments) << ": " << line.complaint;
+        EXPECT_EQ(line.tool.command, c.command) << joined(c.arguments);
+        EXPECT_EQ(line.tool.slot, c.slot) << joined(c.arguments);
+        EXPECT_EQ(line.save, c.save) << joined(c.arguments);
         EXPECT_EQ(line.openxcom, c.openxcom) << joined(c.arguments);
     }
 }
