@@ -78,7 +78,8 @@ std::size_t widestLine(const std::string& text) {
 // second page.
 void writeTwelve(const EngineSaveFolder& folder, test::EngineStyle style) {
     for (int day = 1; day <= 12; ++day) {
-        EngineSaveSample sample = test::datedEngineSave("Day " + std::to_string(day), day, 0, style);
+        EngineSaveSample sample =
+            test::datedEngineSave("Day " + std::to_string(day), day, 0, style);
         sample.funds.back() = 1000 * day;
         folder.writeSave("day" + std::to_string(day) + ".sav", sample);
     }
@@ -175,8 +176,8 @@ TEST(EngineTool, RestoreGivesBackTheExactBytesAndKeepsTheStateBefore) {
         changed.funds.back() = 7;
         folder.writeSave("day3.sav", changed);
         const std::string edited = folder.read("day3.sav");
-        const ToolRun r = run(folder, Command::restore, 0, "day3.sav", "", false,
-                              Language::german, kNoon + 60);
+        const ToolRun r =
+            run(folder, Command::restore, 0, "day3.sav", "", false, Language::german, kNoon + 60);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(folder.read("day3.sav"), original);
         EXPECT_FALSE(fs::exists(folder.path() / "day3.sav.vantor-tmp"));
@@ -254,8 +255,7 @@ TEST(EngineTool, ARestoreOnAFullDiskLeavesTheSaveAndNoTemporaryFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "vantor: campaign.sav: kein Platz auf dem Datenträger - nichts verändert\n");
+    EXPECT_EQ(r.err, "vantor: campaign.sav: kein Platz auf dem Datenträger - nichts verändert\n");
     EXPECT_EQ(folder.read("campaign.sav"), small);
     EXPECT_FALSE(fs::exists(folder.path() / "campaign.sav.vantor-tmp"));
 }

@@ -22,7 +22,7 @@ struct ToolOutput {
 
 // `arguments` (already quoted for the shell) run in `folder`, with `environment` before.
 ToolOutput vantor(const fs::path& folder, const std::string& arguments,
-           const std::string& environment = "") {
+                  const std::string& environment = "") {
     const std::string command = "cd '" + folder.string() + "' && " + environment + " '" +
                                 VANTOR_BINARY + "' " + arguments + " 2>&1";
     ToolOutput run;
@@ -53,7 +53,8 @@ TEST(EngineToolsEndToEnd, InTheSavesFolderByPathAndInTheEnginesFolder) {
     // By its path from elsewhere.
     const ToolOutput byPath = vantor(home.path(), "--show data/openxcom/xcom2/day4.sav --json");
     EXPECT_EQ(byPath.status, 0) << byPath.out;
-    EXPECT_TRUE(byPath.out.starts_with("{\"savegame\":\"day4.sav\",\"title\":\"Day 4\"")) << byPath.out;
+    EXPECT_TRUE(byPath.out.starts_with("{\"savegame\":\"day4.sav\",\"title\":\"Day 4\""))
+        << byPath.out;
     // The engine's folder: 11 is the first save of the selection's second page.
     const std::string xdg = "XDG_DATA_HOME='" + (home.path() / "data").string() + "'";
     const ToolOutput second = vantor(home.path(), "--openxcom --show 11", xdg);
