@@ -163,8 +163,6 @@ std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
     };
     std::string line;
     switch (refused.why) {
-        case Why::unavailable:
-            return std::string(t.unavailable);
         case Why::failed:
             line = subject;
             break;

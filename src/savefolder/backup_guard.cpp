@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "savefolder/backup_store.hpp"
+#include "savefolder/file_system.hpp"
 
 namespace vantor {
 

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "savefolder/backup_store.hpp"
 #include "support/game_folder.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
@@ -16,7 +15,6 @@ namespace {
 using test::Harness;
 
 TEST(RunWrites, OneLinePerSavegameWrittenWithItsBackupOrWithoutOne) {
-    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     // The run writes into GAME_2, then twice into GAME_1, and reads GAME_3.
     const auto run = [](const test::GameFolder& game, RunWrites& writes) {
         SaveFolder folder(game.path());
