@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fatal/fatal_error.hpp"
+#include "records/base_layout.hpp"
 #include "records/field_span.hpp"
 #include "records/game_limits.hpp"
 #include "savefolder/save_folder.hpp"
@@ -25,39 +26,16 @@ inline constexpr FieldSpan buildDays{254, 36};     // construction days per cell
 inline constexpr FieldSpan layout{218, 72};        // facilityGrid followed by buildDays
 }  // namespace base_fields
 
-// The facilityGrid value of a cell without a facility.
-inline constexpr std::uint8_t kEmptyCellCode = 255;
-// The buildDays value that goes with an empty cell; any other value is the days left, 0 none.
-inline constexpr std::uint8_t kEmptyCellDays = 255;
-inline constexpr int kStoreItems = 90;
 inline constexpr int kStoreSlots = 97;
 
 using StoreBlock = std::array<std::uint8_t, base_fields::storeBlock.width>;
-// The 72 bytes of facilityGrid then buildDays: byte k-1 is the code of cell k, byte 36+k-1 its
-// construction days.
-using BaseLayout = std::array<std::uint8_t, base_fields::layout.width>;
+// The layout bytes are facilityGrid then buildDays, as BaseLayout holds them: byte k-1 is the
+// code of cell k, byte 36+k-1 its construction days, 255 in both for an empty cell.
 static_assert(base_fields::facilityGrid.offset == base_fields::layout.offset &&
               base_fields::buildDays.offset == base_fields::facilityGrid.end() &&
-              base_fields::buildDays.end() == base_fields::layout.end());
-
-// The byte of cell 1..36 of `field` (facilityGrid or buildDays) within a BaseLayout.
-constexpr std::size_t layoutIndex(FieldSpan field, int cell) {
-    return static_cast<std::size_t>(field.offset - base_fields::layout.offset + cell - 1);
-}
-
-// The facility code and the construction days of cell 1..36.
-inline std::uint8_t& codeOf(BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::facilityGrid, cell)];
-}
-inline std::uint8_t codeOf(const BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::facilityGrid, cell)];
-}
-inline std::uint8_t& daysOf(BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::buildDays, cell)];
-}
-inline std::uint8_t daysOf(const BaseLayout& layout, int cell) {
-    return layout[layoutIndex(base_fields::buildDays, cell)];
-}
+              base_fields::buildDays.end() == base_fields::layout.end() &&
+              base_fields::facilityGrid.width == kCells &&
+              base_fields::layout.width == std::tuple_size_v<BaseLayout>);
 
 // Byte offset of record r (1..8) in the file.
 constexpr std::int64_t recordStart(int record) {

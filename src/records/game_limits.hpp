@@ -12,6 +12,9 @@ inline constexpr int kBaseRecordCount = 8;
 // huge file costs no more than the game's own.
 inline constexpr std::int64_t kSoldierRecordCount = 250;
 
+// A base's store lists 90 items.
+inline constexpr int kStoreItems = 90;
+
 // A base is a grid of 6 x 6 cells, numbered 1..36 row by row from the top left.
 inline constexpr int kGridSize = 6;
 inline constexpr int kCells = kGridSize * kGridSize;

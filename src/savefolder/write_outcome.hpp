@@ -1,0 +1,37 @@
+#pragma once
+// What became of a write: the one result every write of the save folder, the records and the
+// savegame interface returns. A write that did not happen is told by its outcome, never by an
+// exception, and nothing of it reached the file; the program goes on.
+
+#include <string>
+
+namespace vantor {
+
+// Why no backup could be made, in the kinds the screens word.
+enum class NoBackupCause {
+    other,
+    link,      // a game file or a folder on the way is a link
+    full,      // no room on the disk, or a limit on file sizes
+    readOnly,  // the disk or the folder may not be written
+    inTheWay,  // a file or folder is where the backup goes
+};
+
+struct [[nodiscard]] WriteOutcome {
+    enum class Kind {
+        written,         // on the disk as asked (durable where the call says so)
+        changedByOther,  // another program changed what the write would replace: not written
+        noBackup,        // no backup could be made before the first write: not written
+    };
+    Kind kind = Kind::written;
+    NoBackupCause cause = NoBackupCause::other;  // for noBackup
+    std::string detail;                          // for noBackup: the whole cause, a technical line
+
+    static WriteOutcome written() { return {}; }
+    static WriteOutcome changedByOther() { return {Kind::changedByOther, {}, {}}; }
+    static WriteOutcome noBackup(NoBackupCause why, std::string what) {
+        return {Kind::noBackup, why, std::move(what)};
+    }
+    bool isWritten() const { return kind == Kind::written; }
+};
+
+}  // namespace vantor
