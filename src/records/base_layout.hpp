@@ -15,6 +15,9 @@ namespace vantor {
 inline constexpr std::uint8_t kEmptyCellCode = 255;
 // The days that go with an empty cell; any other value is the days left, 0 none.
 inline constexpr std::uint8_t kEmptyCellDays = 255;
+// The code of a facility whose type the savegame names but the tables do not know (a mod's, in
+// an engine save): the base editor shows it as ??, and never moves, clears or covers it.
+inline constexpr std::uint8_t kUnknownFacilityCode = 254;
 
 // Value k-1 is the facility code of cell k (1..36), value 36+k-1 its construction days. Codes
 // 0..16 are the facilities the base editor adds; 17, 18 and 19 are the other three cells of a

@@ -28,6 +28,12 @@ struct EngineSoldierSample {
     std::string armor = "STR_NONE_UC";
     int bravery = 40;  // the engine's units
     int recovery = 0;  // written only when not 0
+    // The id of the craft the soldier is assigned to, none when 0.
+    int craft = 0;
+    // Written only when set, as the engine does; the corpse is the extended engine's mark on
+    // a dead soldier.
+    bool psiTraining = false;
+    bool corpseRecovered = false;
 };
 
 struct EngineBaseSample {
@@ -50,6 +56,18 @@ struct EngineSaveSample {
     std::vector<EngineSoldierSample> deadSoldiers;
     std::size_t padToBytes = 0;  // research entries the editors never read, up to this size
 };
+
+// The four forms a test runs over: each engine's style, with LF and with CRLF.
+struct EngineVariant {
+    EngineStyle style;
+    bool crlf;
+    const char* name;
+    std::string eol() const { return crlf ? "\r\n" : "\n"; }
+};
+inline constexpr EngineVariant kEngineVariants[] = {{EngineStyle::classic, false, "classic LF"},
+                                                    {EngineStyle::classic, true, "classic CRLF"},
+                                                    {EngineStyle::extended, false, "extended LF"},
+                                                    {EngineStyle::extended, true, "extended CRLF"}};
 
 // Two bases (the first with a multibyte UTF-8 name), facilities under construction, items,
 // soldiers, one dead soldier.
