@@ -32,7 +32,7 @@ enum class EngineLayoutRefusal {
 
 struct EngineLayoutEdit {
     EngineLayoutRefusal refusal = EngineLayoutRefusal::none;
-    std::size_t base = 0;  // for a refusal: the base it concerns
+    std::size_t base = 0;               // for a refusal: the base it concerns
     std::vector<EngineSplice> splices;  // when not refused; none for a layout left as it was
 };
 

@@ -14,8 +14,8 @@ namespace {
 
 using test::changeAt;
 using test::differsExactlyBy;
-using test::engineSaveBytes;
 using test::EngineFacilitySample;
+using test::engineSaveBytes;
 using test::EngineSaveSample;
 using test::EngineStyle;
 using test::insertBefore;
@@ -48,9 +48,9 @@ EngineSave opened(const std::string& bytes) {
 // A facility's entry as the generator writes it.
 std::string entryText(const Variant& variant, const EngineFacilitySample& facility) {
     const std::string eol = variant.eol();
-    std::string text = "      - type: " + facility.type + eol + "        x: " +
-                       std::to_string(facility.x) + eol + "        y: " +
-                       std::to_string(facility.y) + eol;
+    std::string text = "      - type: " + facility.type + eol +
+                       "        x: " + std::to_string(facility.x) + eol +
+                       "        y: " + std::to_string(facility.y) + eol;
     if (facility.buildTime != 0) {
         text += "        buildTime: " + std::to_string(facility.buildTime) + eol;
     }
@@ -61,8 +61,7 @@ std::string entryText(const Variant& variant, const EngineFacilitySample& facili
 }
 
 // A new entry as the edit writes it.
-std::string newEntryText(const Variant& variant, const std::string& type, int x, int y,
-                         int days) {
+std::string newEntryText(const Variant& variant, const std::string& type, int x, int y, int days) {
     const std::string eol = variant.eol();
     std::string text = "      - type: " + type + eol + "        x: " + std::to_string(x) + eol +
                        "        y: " + std::to_string(y) + eol;
@@ -94,10 +93,10 @@ TEST(EngineLayouts, GridFromTheFacilities) {
         SCOPED_TRACE(variant.name);
         const EngineSave save = opened(engineSaveBytes(sampleOf(variant)));
         BaseLayout expected = emptyLayout();
-        put(expected, 15, 0, 0);   // the airlock at x 2, y 2
-        put(expected, 16, 1, 0);   // living quarters at x 3, y 2
-        put(expected, 21, 7, 5);   // general stores, 5 days
-        put(expected, 1, 16, 0);   // the sub pen's one entry at x 0, y 0
+        put(expected, 15, 0, 0);  // the airlock at x 2, y 2
+        put(expected, 16, 1, 0);  // living quarters at x 3, y 2
+        put(expected, 21, 7, 5);  // general stores, 5 days
+        put(expected, 1, 16, 0);  // the sub pen's one entry at x 0, y 0
         put(expected, 2, 17, 0);
         put(expected, 7, 18, 0);
         put(expected, 8, 19, 0);
@@ -130,8 +129,7 @@ struct EditCase {
 };
 
 const EditCase kEditCases[] = {
-    {"a laboratory removed",
-     [](BaseLayout& layout) { clear(layout, 29); },
+    {"a laboratory removed", [](BaseLayout& layout) { clear(layout, 29); },
      [](const Variant& v, const std::string& original) {
          return std::vector<TextChange>{
              changeAt(original, entryText(v, {"STR_LABORATORY", 4, 4, 17}), "")};
@@ -147,13 +145,11 @@ const EditCase kEditCases[] = {
                           newEntryText(v, "STR_STANDARD_SONAR", 5, 1, 1) +
                               newEntryText(v, "STR_WORKSHOP", 5, 5, 0))};
      }},
-    {"living quarters replaced by a laboratory",
-     [](BaseLayout& layout) { put(layout, 16, 2, 0); },
+    {"living quarters replaced by a laboratory", [](BaseLayout& layout) { put(layout, 16, 2, 0); },
      [](const Variant& v, const std::string& original) {
          return std::vector<TextChange>{
              changeAt(original, entryText(v, {"STR_LIVING_QUARTERS", 3, 2, 0}), ""),
-             insertBefore(original, "    soldiers:",
-                          newEntryText(v, "STR_LABORATORY", 3, 2, 0))};
+             insertBefore(original, "    soldiers:", newEntryText(v, "STR_LABORATORY", 3, 2, 0))};
      }},
     {"the stores built again: its days alone change",
      [](BaseLayout& layout) { put(layout, 21, 7, 0); },
