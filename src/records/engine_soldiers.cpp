@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "records/engine_ids.hpp"
+#include "records/engine_yaml.hpp"
 
 namespace vantor {
 
@@ -215,6 +216,85 @@ std::string lineEndingOf(std::string_view bytes, const EngineSequence& list) {
     return "\n";
 }
 
+// Where the first base's `name` line ends, the column of its keys, and whether it has a
+// `soldiers` key: what a revive into a base without soldiers needs, which the engine writes
+// without that key. Read from the events up to the first base alone; nothing when the first
+// base is no block map with a name.
+struct FirstBaseKeys {
+    std::size_t nameLineEnd = 0;
+    std::size_t keyColumn = 0;
+    bool hasSoldiers = false;
+};
+
+std::optional<FirstBaseKeys> firstBaseKeys(std::string_view bytes) {
+    YamlEventReader reader(bytes);
+    YamlEvent event;
+    const auto next = [&](YamlEventKind kind) { return reader.next(event) && event.kind == kind; };
+    if (!next(YamlEventKind::streamStart) || !next(YamlEventKind::documentStart) ||
+        !next(YamlEventKind::mappingStart) || !reader.skipNode(event) ||
+        !next(YamlEventKind::documentEnd) || !next(YamlEventKind::documentStart) ||
+        !next(YamlEventKind::mappingStart)) {
+        return std::nullopt;
+    }
+    YamlEvent key;
+    while (reader.next(key) && key.kind == YamlEventKind::scalar) {
+        if (!reader.next(event)) return std::nullopt;
+        if (key.value != "bases") {
+            if (!reader.skipNode(event)) return std::nullopt;
+            continue;
+        }
+        if (event.kind != YamlEventKind::sequenceStart || !next(YamlEventKind::mappingStart) ||
+            event.flow) {
+            return std::nullopt;
+        }
+        std::optional<FirstBaseKeys> base;
+        bool hasSoldiers = false;
+        while (reader.next(key) && key.kind == YamlEventKind::scalar) {
+            if (!reader.next(event)) return std::nullopt;
+            hasSoldiers = hasSoldiers || key.value == "soldiers";
+            if (key.value == "name" && event.kind == YamlEventKind::scalar) {
+                const std::size_t newline = bytes.find('\n', event.span.end);
+                if (newline == std::string_view::npos) return std::nullopt;
+                base = FirstBaseKeys{newline + 1,
+                                     key.span.begin - lineStartOf(bytes, key.span.begin), false};
+            }
+            if (!reader.skipNode(event)) return std::nullopt;
+        }
+        if (key.kind != YamlEventKind::mappingEnd || !base) return std::nullopt;
+        base->hasSoldiers = hasSoldiers;
+        return base;
+    }
+    return std::nullopt;
+}
+
+// Where revived soldiers go: after the first base's last soldier, or, in a first base without
+// soldiers, into a new `soldiers` key after its name (`opening`); the column of the entries'
+// dashes and their line ending.
+struct ReviveTarget {
+    std::size_t at = 0;
+    std::size_t column = 0;
+    std::string eol;
+    std::string opening;
+};
+
+std::optional<ReviveTarget> reviveTarget(const EngineSave& save) {
+    if (save.bases().empty() || save.deadSoldierList().flow) return std::nullopt;
+    const std::string_view bytes = save.bytes();
+    const EngineSequence& list = save.bases().front().soldierList;
+    if (list.flow) return std::nullopt;
+    if (!list.chunks.empty()) {
+        const std::optional<std::size_t> column = dashColumn(bytes, list.entryStarts.back());
+        if (!column) return std::nullopt;
+        return ReviveTarget{list.span.end, *column, lineEndingOf(bytes, list), ""};
+    }
+    const std::optional<FirstBaseKeys> base = firstBaseKeys(bytes);
+    if (!base || base->hasSoldiers) return std::nullopt;
+    const bool crlf = base->nameLineEnd >= 2 && bytes[base->nameLineEnd - 2] == '\r';
+    const std::string eol = crlf ? "\r\n" : "\n";
+    return ReviveTarget{base->nameLineEnd, base->keyColumn + 2, eol,
+                        std::string(base->keyColumn, ' ') + "soldiers:" + eol};
+}
+
 }  // namespace
 
 std::vector<EngineSoldierPlace> engineSoldierPlaces(const EngineSave& save) {
@@ -276,6 +356,7 @@ EngineSoldierEdit engineSoldierEdits(const EngineSave& save,
     EngineSoldierEdit edit;
     std::vector<bool> changed(places.size(), false);
     std::vector<std::size_t> revivedEntries;
+    std::optional<ReviveTarget> target;
     std::string revived;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const EngineSoldierChange& change = changes[i];
@@ -297,19 +378,14 @@ EngineSoldierEdit engineSoldierEdits(const EngineSave& save,
                 edit.splices.insert(edit.splices.end(), splices.begin(), splices.end());
                 continue;
             }
-            // A revive: the entry leaves `deadSoldiers` and comes after the first base's last
-            // soldier, as the engine's lists are block lists.
+            // A revive: the entry leaves `deadSoldiers` for the first base's soldiers, as the
+            // engine's lists are block lists.
+            if (!target) target = reviveTarget(save);
+            if (!target) throw std::invalid_argument("no block list to revive into");
             const EngineSequence& dead = save.deadSoldierList();
-            const EngineSequence* target =
-                save.bases().empty() ? nullptr : &save.bases().front().soldierList;
-            if (target == nullptr || dead.flow || target->flow || target->chunks.empty()) {
-                throw std::invalid_argument("no block list to revive into");
-            }
-            const std::optional<std::size_t> column = dashColumn(bytes, target->entryStarts.back());
-            if (!column) throw std::invalid_argument("a soldier's entry without its dash");
             revived +=
                 revivedText(bytes, dead.chunks.at(place.entry), dead.entryStarts.at(place.entry),
-                            std::move(splices), *column, lineEndingOf(bytes, *target));
+                            std::move(splices), target->column, target->eol);
             revivedEntries.push_back(place.entry);
         } catch (const std::logic_error&) {
             return {EngineSoldierRefusal::unwritable, i, {}};
@@ -323,8 +399,7 @@ EngineSoldierEdit engineSoldierEdits(const EngineSave& save,
         } catch (const std::logic_error&) {
             return {EngineSoldierRefusal::unwritable, 0, {}};
         }
-        const std::size_t end = save.bases().front().soldierList.span.end;
-        edit.splices.push_back({{end, end}, std::move(revived)});
+        edit.splices.push_back({{target->at, target->at}, target->opening + revived});
     }
     return edit;
 }

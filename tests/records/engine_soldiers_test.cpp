@@ -258,6 +258,23 @@ std::string withoutKeys(const std::string& text, const std::vector<std::string>&
     return out;
 }
 
+// The one dead soldier's entry as the list of the dead holds it, the same revived with rank 0
+// in a list of the first base, and the list of the dead left empty.
+struct Revived {
+    std::string moved;
+    TextChange listEmptied;
+};
+
+Revived revivedOf(const std::string& original, const EngineVariant& variant) {
+    const std::string eol = variant.eol();
+    const std::size_t list = original.find("deadSoldiers:");
+    const std::size_t begin = list + std::string("deadSoldiers:").size() + eol.size();
+    const std::string entry = original.substr(begin, original.find("autoSales:") - begin);
+    std::string moved = withoutKeys(entry, {"death", "craft", "corpseRecovered"}, 4);
+    moved.replace(moved.find("rank: 1"), 7, "rank: 0");
+    return {moved, changeAt(original, "deadSoldiers:" + eol + entry, "deadSoldiers: []" + eol)};
+}
+
 TEST(EngineSoldiers, ReviveMovesTheEntryIntoTheFirstBase) {
     for (const EngineVariant& variant : kEngineVariants) {
         SCOPED_TRACE(variant.name);
@@ -271,17 +288,11 @@ TEST(EngineSoldiers, ReviveMovesTheEntryIntoTheFirstBase) {
         ASSERT_EQ(edit.refusal, EngineSoldierRefusal::none);
         const std::string written = applySplices(original, edit.splices);
 
-        // The dead soldier's lines, as the list of the dead held them.
-        const std::string eol = variant.eol();
-        const std::size_t list = original.find("deadSoldiers:");
-        const std::size_t begin = list + std::string("deadSoldiers:").size() + eol.size();
-        const std::string entry = original.substr(begin, original.find("autoSales:") - begin);
-        std::string moved = withoutKeys(entry, {"death", "craft", "corpseRecovered"}, 4);
-        moved.replace(moved.find("rank: 1"), 7, "rank: 0");
+        const Revived expected = revivedOf(original, variant);
         EXPECT_TRUE(differsExactlyBy(
             original, written,
-            {insertBefore(original, "    crafts:", moved, original.find("Ana O")),
-             changeAt(original, "deadSoldiers:" + eol + entry, "deadSoldiers: []" + eol)}));
+            {insertBefore(original, "    crafts:", expected.moved, original.find("Ana O")),
+             expected.listEmptied}));
 
         const EngineSave reread = opened(written);
         SoldierValues alive = shown;
@@ -299,6 +310,33 @@ TEST(EngineSoldiers, ReviveMovesTheEntryIntoTheFirstBase) {
         EXPECT_EQ(soldier["initialStats"]["bravery"].scalar, "20");
         EXPECT_EQ(soldier.has("diary"), variant.style == test::EngineStyle::extended);
         EXPECT_TRUE(game["deadSoldiers"].items.empty());
+    }
+}
+
+TEST(EngineSoldiers, ReviveIntoAFirstBaseWithoutSoldiersMakesItsList) {
+    for (const EngineVariant& variant : kEngineVariants) {
+        SCOPED_TRACE(variant.name);
+        EngineSaveSample sample = sampleOf(variant);
+        sample.bases[0].soldiers.clear();
+        std::string original = test::engineSaveBytes(sample);
+        // The engine writes no `soldiers` key for a base without soldiers.
+        const std::string key = "    soldiers:" + variant.eol();
+        original.erase(original.find(key), key.size());
+        const EngineSave save = opened(original);
+        SoldierChange revive;
+        revive.rank = 0;
+        const EngineSoldierEdit edit = engineSoldierEdits(save, {{1, valuesAt(save, 1), revive}});
+        ASSERT_EQ(edit.refusal, EngineSoldierRefusal::none);
+        const std::string written = applySplices(original, edit.splices);
+        const Revived expected = revivedOf(original, variant);
+        EXPECT_TRUE(differsExactlyBy(original, written,
+                                     {insertBefore(original, "    facilities:",
+                                                   key + expected.moved, original.find("Tiefsee")),
+                                      expected.listEmptied}));
+        const EngineSave reread = opened(written);
+        EXPECT_EQ(valuesAt(reread, 0).name, "Pierre Dubois");
+        EXPECT_FALSE(valuesAt(reread, 0).dead);
+        EXPECT_EQ(valuesAt(reread, 1).name, "Kenji Sato");
     }
 }
 
@@ -341,7 +379,7 @@ TEST(EngineSoldiers, RefusalsWriteNothing) {
     edit = engineSoldierEdits(save, {{4, valuesAt(save, 0), rank}});
     EXPECT_EQ(edit.refusal, EngineSoldierRefusal::notAsShown);
 
-    // A first base without soldiers has no list to take a revived one.
+    // A first base whose `soldiers` holds nothing (no list) is not one the engine writes.
     EngineSaveSample empty = sampleOf(kEngineVariants[0]);
     empty.bases[0].soldiers.clear();
     const EngineSave noList = opened(test::engineSaveBytes(empty));
