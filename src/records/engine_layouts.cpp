@@ -35,7 +35,6 @@ struct PlacedFacility {
     int x = 0;
     int y = 0;
     std::uint8_t days = 0;
-    friend bool operator==(const PlacedFacility&, const PlacedFacility&) = default;
 };
 
 // The cells a facility covers, each with the code it shows there: a sub pen's four from its
