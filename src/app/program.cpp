@@ -26,13 +26,11 @@ void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder) {
     }
 }
 
-void RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
-                                 const std::vector<std::string>& createdThisRun) {
-    if (backups_) {
-        guard_.beforeFirstWrite(gameFolder, savegame, folderName, createdThisRun);
-        return;
-    }
+WriteOutcome RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
+                                         const std::vector<std::string>& createdThisRun) {
+    if (backups_) return guard_.beforeFirstWrite(gameFolder, savegame, folderName, createdThisRun);
     withoutBackup_.emplace_back(folderName);
+    return WriteOutcome::written();
 }
 
 std::string RunWrites::exitLines(const Texts& texts) const {

@@ -33,8 +33,8 @@ class RunWrites : public WriteGuard {
     explicit RunWrites(bool backups, BackupGuard guard = BackupGuard())
         : backups_(backups), guard_(std::move(guard)) {}
 
-    void beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
-                          const std::vector<std::string>& createdThisRun) override;
+    WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
+                                  const std::vector<std::string>& createdThisRun) override;
 
     // One line per savegame written in this run, in UTF-8 and in the words of `texts`: where its
     // backup is and the command that undoes the run, or that it was changed without a backup.

@@ -19,17 +19,17 @@ std::array<std::uint8_t, N> readField(SaveFolder& folder, int record, FieldSpan 
 }
 
 template <std::size_t N>
-void writeField(SaveFolder& folder, int record, FieldSpan span,
-                const std::array<std::uint8_t, N>& bytes) {
+WriteOutcome writeField(SaveFolder& folder, int record, FieldSpan span,
+                        const std::array<std::uint8_t, N>& bytes) {
     if (!isWholeRecord(folder, record)) throw std::logic_error("write of a record not in the file");
     folder.seekTo(recordStart(record) + span.offset);
-    folder.writeBytes(std::string(bytes.begin(), bytes.end()));
+    return folder.writeBytes(std::string(bytes.begin(), bytes.end()));
 }
 
 template <std::size_t N>
-bool writeFieldOver(SaveFolder& folder, int record, FieldSpan span,
-                    const std::array<std::uint8_t, N>& shown,
-                    const std::array<std::uint8_t, N>& bytes) {
+WriteOutcome writeFieldOver(SaveFolder& folder, int record, FieldSpan span,
+                            const std::array<std::uint8_t, N>& shown,
+                            const std::array<std::uint8_t, N>& bytes) {
     if (!isWholeRecord(folder, record)) throw std::logic_error("write of a record not in the file");
     folder.seekTo(recordStart(record) + span.offset);
     return folder.replaceBytes(std::string(shown.begin(), shown.end()),
@@ -117,13 +117,13 @@ BaseLayout readBaseLayout(SaveFolder& folder, int record) {
     return readField<base_fields::layout.width>(folder, record, base_fields::layout);
 }
 
-bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
-                         const StoreBlock& block) {
+WriteOutcome writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
+                                 const StoreBlock& block) {
     return writeFieldOver(folder, record, base_fields::storeBlock, shown, block);
 }
 
-bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
-                         const BaseLayout& layout) {
+WriteOutcome writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
+                                 const BaseLayout& layout) {
     return writeFieldOver(folder, record, base_fields::layout, shown, layout);
 }
 
@@ -152,8 +152,8 @@ std::uint8_t readBuildDay(SaveFolder& folder, int record, int cell) {
     return readField<1>(folder, record, buildDayOf(cell))[0];
 }
 
-void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days) {
-    writeField(folder, record, buildDayOf(cell), std::array<std::uint8_t, 1>{days});
+WriteOutcome writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days) {
+    return writeField(folder, record, buildDayOf(cell), std::array<std::uint8_t, 1>{days});
 }
 
 int storeSlotOfItem(int item) {

@@ -88,12 +88,12 @@ BaseLayout readBaseLayout(SaveFolder& folder, int record);
 
 // The store block or the layout of record r written whole, only while the record still holds
 // `shown`, the bytes the screen was drawn from, and the open file is still BASE.DAT under its
-// name: false, with nothing written, when another program changed either
+// name: changedByOther, with nothing written, when another program changed either
 // (SaveFolder::replaceBytes). The record must be whole, as above.
-[[nodiscard]] bool writeStoreBlockOver(SaveFolder& folder, int record, const StoreBlock& shown,
-                                       const StoreBlock& block);
-[[nodiscard]] bool writeBaseLayoutOver(SaveFolder& folder, int record, const BaseLayout& shown,
-                                       const BaseLayout& layout);
+[[nodiscard]] WriteOutcome writeStoreBlockOver(SaveFolder& folder, int record,
+                                               const StoreBlock& shown, const StoreBlock& block);
+[[nodiscard]] WriteOutcome writeBaseLayoutOver(SaveFolder& folder, int record,
+                                               const BaseLayout& shown, const BaseLayout& layout);
 
 // True while record r's layout still holds `shown` and the open file is still the one under
 // its name: the check of every copy target before the first of them is written.
@@ -110,7 +110,7 @@ std::uint8_t readFacilityCode(SaveFolder& folder, int record, int cell);
 // The construction days of cell 1..36 of record r, one byte; the record must be whole, as
 // above, and a cell outside 1..36 throws std::logic_error.
 std::uint8_t readBuildDay(SaveFolder& folder, int record, int cell);
-void writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
+WriteOutcome writeBuildDay(SaveFolder& folder, int record, int cell, std::uint8_t days);
 
 // The store slot (1..97) that holds item 1..90. Items 1..46 use slots 1..46, 47..73 slots
 // 50..76, 74..76 slots 81..83 and 77..90 slots 84..97, for reading and writing alike: that is

@@ -90,13 +90,14 @@ struct FieldWrite {
 
 // Writes each field of the record at `recordOffset`, in the order given: one seekTo and one
 // replaceBytes of exactly the field's bytes per field, each only over the bytes that `shown`
-// (the record the screen was drawn from) holds there; false when another program changed a
-// field first (the fields before it are written, it and those after are not). The record must
+// (the record the screen was drawn from) holds there. The outcome of the first field not
+// written (changedByOther when another program changed it: the fields before it are written,
+// it and those after are not), else written. The record must
 // lie wholly in the file and be one of the first 250, and no field may be wider than four
 // bytes; otherwise std::logic_error is thrown and the file is not touched.
-[[nodiscard]] inline bool writeSoldierFields(SaveFolder& folder, std::int64_t recordOffset,
-                                             const SoldierRecord& shown,
-                                             std::span<const FieldWrite> writes) {
+[[nodiscard]] inline WriteOutcome writeSoldierFields(SaveFolder& folder, std::int64_t recordOffset,
+                                                     const SoldierRecord& shown,
+                                                     std::span<const FieldWrite> writes) {
     if (recordOffset < 0 || recordOffset >= soldierRecordStart(kSoldierRecordCount) ||
         folder.fileLength() < recordOffset + kSoldierRecordSize) {
         throw std::logic_error("write of a soldier record not in the file");
@@ -109,12 +110,12 @@ struct FieldWrite {
     for (const FieldWrite& w : writes) {
         const std::span<const std::uint8_t> was = shown.field(w.field);
         folder.seekTo(recordOffset + w.field.offset);
-        if (!folder.replaceBytes(std::string(was.begin(), was.end()),
-                                 std::string(w.bytes.begin(), w.bytes.begin() + w.field.width))) {
-            return false;
-        }
+        WriteOutcome outcome =
+            folder.replaceBytes(std::string(was.begin(), was.end()),
+                                std::string(w.bytes.begin(), w.bytes.begin() + w.field.width));
+        if (!outcome) return outcome;
     }
-    return true;
+    return WriteOutcome::written();
 }
 
 }  // namespace vantor

@@ -10,8 +10,8 @@ namespace vantor {
 namespace {
 
 // The kind of cause of a backup that could not be made, as the screens word it.
-WriteRefused::Cause causeOf(const BackupRefused& refused) {
-    using Cause = WriteRefused::Cause;
+NoBackupCause causeOf(const BackupRefused& refused) {
+    using Cause = NoBackupCause;
     using Why = BackupRefused::Why;
     switch (refused.why) {
         case Why::link:
@@ -36,19 +36,19 @@ WriteRefused::Cause causeOf(const BackupRefused& refused) {
 
 }  // namespace
 
-void BackupGuard::beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
-                                   const std::vector<std::string>& createdThisRun) {
+WriteOutcome BackupGuard::beforeFirstWrite(int gameFolder, int savegame,
+                                           std::string_view folderName,
+                                           const std::vector<std::string>& createdThisRun) {
     try {
         const BackupEntry made =
             BackupStore(gameFolder).backUpSavegame(savegame, folderName, createdThisRun, clock_());
-        lastFailure_.clear();
         std::string slot(folderName);
         for (char& c : slot) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         made_.push_back({slot, "VANTOR.BAK/" + slot + "/" + made.folder});
     } catch (const BackupRefused& refused) {
-        lastFailure_ = refused.what();
-        throw WriteRefused(lastFailure_, causeOf(refused));
+        return WriteOutcome::noBackup(causeOf(refused), refused.what());
     }
+    return WriteOutcome::written();
 }
 
 }  // namespace vantor

@@ -18,14 +18,11 @@ class BackupGuard : public WriteGuard {
         : clock_(std::move(clock)) {}
 
     // Makes the backup of the savegame folder into VANTOR.BAK/<folder name in upper case>/; the
-    // files created this run are recorded as missing. A backup that cannot be made throws
-    // WriteRefused naming the kind of cause where it is one the screens word (a link, a full
-    // or read-only disk, something in the way); the whole cause is kept in lastFailure().
-    void beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
-                          const std::vector<std::string>& createdThisRun) override;
-
-    // Why the latest backup could not be made; empty when none failed.
-    const std::string& lastFailure() const { return lastFailure_; }
+    // files created this run are recorded as missing. A backup that cannot be made gives
+    // noBackup with the kind of cause where it is one the screens word (a link, a full or
+    // read-only disk, something in the way) and the whole cause as its detail.
+    WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
+                                  const std::vector<std::string>& createdThisRun) override;
 
     // A backup made in this run: the savegame folder it is of, in upper case ("GAME_1"), and
     // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101").
@@ -38,7 +35,6 @@ class BackupGuard : public WriteGuard {
 
   private:
     std::function<std::time_t()> clock_;
-    std::string lastFailure_;
     std::vector<Made> made_;
 };
 

@@ -354,29 +354,30 @@ std::string readAt(int fd, std::int64_t position, std::int64_t length, std::size
 
 }  // namespace
 
-void SaveFolder::writeBytes(std::string_view bytes, Where where) {
+WriteOutcome SaveFolder::writeBytes(std::string_view bytes, Where where) {
     const std::int64_t oldLength = fileLength(where);
     // What the write covers of the old contents, to put back if the write cannot be completed.
-    write(bytes, readAt(file_.fd.get(), position_, oldLength, bytes.size()), where);
+    return write(bytes, readAt(file_.fd.get(), position_, oldLength, bytes.size()), where);
 }
 
-bool SaveFolder::replaceBytes(std::string_view expected, std::string_view bytes, Where where) {
+WriteOutcome SaveFolder::replaceBytes(std::string_view expected, std::string_view bytes,
+                                      Where where) {
     const std::int64_t length = fileLength(where);
-    if (expected.size() != bytes.size() || !stillUnderItsName()) return false;
+    if (expected.size() != bytes.size() || !stillUnderItsName()) {
+        return WriteOutcome::changedByOther();
+    }
     std::string previous = readAt(file_.fd.get(), position_, length, bytes.size());
-    if (previous != expected) return false;
-    write(bytes, previous, where);
-    return true;
+    if (previous != expected) return WriteOutcome::changedByOther();
+    return write(bytes, previous, where);
 }
 
-void SaveFolder::write(std::string_view bytes, const std::string& previous, Where where) {
+WriteOutcome SaveFolder::write(std::string_view bytes, const std::string& previous, Where where) {
     // The first write into a savegame in this run asks the guard (the backup) first; a refusal
     // leaves the file as it is.
     if (guard_ != nullptr && !bytes.empty() && !inGameFolder() && !guarded_.contains(folderName_)) {
-        try {
-            guard_->beforeFirstWrite(folders_.front().get(), currentFolder(), folderName_,
-                                     created_[folderName_]);
-        } catch (const WriteRefused&) {
+        WriteOutcome allowed = guard_->beforeFirstWrite(folders_.front().get(), currentFolder(),
+                                                        folderName_, created_[folderName_]);
+        if (!allowed) {
             // A refused write creates no file: the empty one this open made goes again.
 #ifndef _WIN32
             if (file_.created && file_.length == 0 && stillUnderItsName() &&
@@ -386,7 +387,7 @@ void SaveFolder::write(std::string_view bytes, const std::string& previous, Wher
                 (void)::fsync(currentFolder());
             }
 #endif
-            throw;
+            return allowed;
         }
         guarded_.insert(folderName_);
     }
@@ -414,6 +415,7 @@ void SaveFolder::write(std::string_view bytes, const std::string& previous, Wher
     file_.length = std::max(file_.length, position_);
     file_.written = true;
     lastReadShort_ = false;
+    return WriteOutcome::written();
 }
 
 void SaveFolder::makeDurable(Where where) {

@@ -78,12 +78,12 @@ class SaveFolder {
     bool stillUnderItsName() const;
 
     // Writes `bytes` at the position only if the bytes there now are `expected` (same length)
-    // and the open file is still the one under its name; false, with nothing written, when
-    // another program changed either. The bytes read back for the comparison are the ones put
-    // back if the write cannot be completed. The write guard is asked as for writeBytes, once
-    // the comparison has succeeded.
-    [[nodiscard]] bool replaceBytes(std::string_view expected, std::string_view bytes,
-                                    Where where = Where::current());
+    // and the open file is still the one under its name; changedByOther, with nothing written,
+    // when another program changed either. The bytes read back for the comparison are the ones
+    // put back if the write cannot be completed. The write guard is asked as for writeBytes,
+    // once the comparison has succeeded.
+    [[nodiscard]] WriteOutcome replaceBytes(std::string_view expected, std::string_view bytes,
+                                            Where where = Where::current());
 
     // Makes what was written durable (fsync) while the file stays open; a failing flush throws
     // FatalError 61 or 57. Every confirmation on the screen follows this.
@@ -102,9 +102,10 @@ class SaveFolder {
     // All bytes at the position, overwriting or extending the file; the position advances.
     // A write that cannot be completed throws FatalError 61 (75 for a file opened for reading
     // only) and leaves the file as it was before the call. Before the first write into a
-    // savegame folder in this run the write guard is asked; when it refuses (WriteRefused),
-    // nothing is written, and a file that the open created empty is removed again.
-    void writeBytes(std::string_view bytes, Where where = Where::current());
+    // savegame folder in this run the write guard is asked; when it refuses, the outcome is its
+    // refusal, nothing is written, and a file that the open created empty is removed again.
+    // Without a guard (the tests' own folders) every write is written.
+    WriteOutcome writeBytes(std::string_view bytes, Where where = Where::current());
 
     // True when the latest readBytes since the latest seekTo returned fewer bytes than asked.
     bool lastReadShort() const { return lastReadShort_; }
@@ -142,7 +143,7 @@ class SaveFolder {
     void requireOpen(Where where) const;
     void refuseSpecialEntry(const std::string& entry, Where where);
     void lockOpenFile(const std::string& entry, bool writable, Where where);
-    void write(std::string_view bytes, const std::string& previous, Where where);
+    WriteOutcome write(std::string_view bytes, const std::string& previous, Where where);
 
     std::vector<UniqueFd> folders_;  // the game folder, then each folder entered below it
     std::string folderName_;

@@ -16,7 +16,7 @@ enum class NoBackupCause {
     inTheWay,  // a file or folder is where the backup goes
 };
 
-struct [[nodiscard]] WriteOutcome {
+struct WriteOutcome {
     enum class Kind {
         written,         // on the disk as asked (durable where the call says so)
         changedByOther,  // another program changed what the write would replace: not written
@@ -31,7 +31,8 @@ struct [[nodiscard]] WriteOutcome {
     static WriteOutcome noBackup(NoBackupCause why, std::string what) {
         return {Kind::noBackup, why, std::move(what)};
     }
-    bool isWritten() const { return kind == Kind::written; }
+    // True when written.
+    explicit operator bool() const { return kind == Kind::written; }
 };
 
 }  // namespace vantor

@@ -5,7 +5,8 @@
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "quickedits/quick_edits.hpp"
-#include "savefolder/write_guard.hpp"
+#include "records/dos_savegame.hpp"
+#include "screenparts/notice.hpp"
 #include "shell/settings_dialogs.hpp"
 #include "soldiers/soldier_editor.hpp"
 #include "store/store_editor.hpp"
@@ -57,18 +58,27 @@ void drawMainMenu(TextConsole& console, const Interface& ui, std::string_view sl
 namespace {
 
 // A feature that wrote nothing (another copy of the program holds its file, or no backup could
-// be made): the line stands where the money confirmation stands, below the menu drawn again.
+// be made): the line stands where the money confirmation stands, below the menu drawn again;
+// the menu loop draws the menu anew after SPACE.
 void showRefusal(TextConsole& console, const Interface& ui, std::string_view slotText,
                  const EditorSettings& settings, const std::string& line) {
     console.setColours(7, 0);
     drawMainMenu(console, ui, slotText, settings);
-    console.printLineAt(23, 10, line);
-    console.awaitSpace();
+    showNotice(console, {23, 10, 7, 0, true, 0}, line);
 }
 
 }  // namespace
 
 MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                     std::string_view slotText, RunState& state) {
+    DosSavegame game(folder);
+    const MenuExit exit = runMainMenu(console, ui, game, slotText, state);
+    folder.changeFolder("..");
+    if (exit == MenuExit::quit) console.clearScreen();
+    return exit;
+}
+
+MenuExit runMainMenu(TextConsole& console, const Interface& ui, Savegame& game,
                      std::string_view slotText, RunState& state) {
     for (;;) {
         drawMainMenu(console, ui, slotText, state.settings);
@@ -76,27 +86,25 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& fold
         for (bool handled = false; !handled;) {
             const std::string key = console.waitKey();
             handled = true;
+            WriteOutcome outcome;  // of a quick edit
             try {
                 if (keys::isChar(key, '7')) {
-                    runStoreEditor(console, ui, folder);
+                    runStoreEditor(console, ui, game);
                 } else if (keys::isChar(key, '8')) {
-                    runBaseEditor(console, ui, folder);
+                    runBaseEditor(console, ui, game);
                 } else if (keys::isChar(key, '6')) {
                     armourDialog(console, ui.texts, state.settings);
                 } else if (keys::isChar(key, '5')) {
-                    shortenConstruction(console, ui, folder);
+                    outcome = shortenConstruction(console, ui, game);
                 } else if (keys::isChar(key, '4')) {
                     maxValueDialog(console, ui.texts, state.settings);
                 } else if (keys::isChar(key, keys::kEscape)) {
-                    folder.changeFolder("..");
-                    console.clearScreen();
                     return MenuExit::quit;
                 } else if (keys::isChar(key, '1')) {
-                    setMoney(console, ui, folder);
+                    outcome = setMoney(console, ui, game);
                 } else if (keys::isChar(key, '2')) {
-                    runSoldierEditor(console, ui, folder, state.settings, state.autoPassActive);
+                    runSoldierEditor(console, ui, game, state.settings, state.autoPassActive);
                 } else if (keys::isChar(key, '3')) {
-                    folder.changeFolder("..");
                     return MenuExit::anotherSavegame;
                 } else {
                     handled = false;
@@ -104,11 +112,12 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& fold
             } catch (const FileInUse& busy) {
                 showRefusal(console, ui, slotText, state.settings,
                             busy.fileName + std::string(ui.texts.otherProgram.fileInUse.text));
-            } catch (const WriteRefused& refused) {
-                // No backup, no write: the feature ends, nothing was written, the program goes on.
-                folder.closeFiles();
+            }
+            // A quick edit not written (no backup, or a one-file save changed by another
+            // program): the feature ended, nothing was written, the program goes on.
+            if (!outcome) {
                 showRefusal(console, ui, slotText, state.settings,
-                            std::string(noBackupText(ui.texts, refused.cause).text));
+                            notWrittenText(ui.texts, outcome, game.basesFileName()));
             }
         }
     }

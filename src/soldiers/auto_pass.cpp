@@ -7,13 +7,12 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
     position = ListPosition{0, BrowseDirection::forward};
 }
 
-bool maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
-                          bool autoPassActive, const SoldierRecord& shown) {
+WriteOutcome maximiseShownSoldier(Savegame& game, ListPosition& position, EditValues values,
+                                  bool autoPassActive, const SoldierValues& shown) {
     position.browseDirection = BrowseDirection::forward;
-    if (!soldierAtKeyPress(folder, position.recordOffset, shown)) return false;
-    if (!writeEdit(folder, position.recordOffset, shown, maximiseEdit(values))) return false;
-    if (autoPassActive) position.recordOffset += kSoldierRecordSize;
-    return true;
+    WriteOutcome outcome = game.changeSoldier(position.index, shown, maximiseEdit(values));
+    if (outcome && autoPassActive) position.index += 1;
+    return outcome;
 }
 
 std::string nextKey(TextConsole& console, bool autoPassActive) {

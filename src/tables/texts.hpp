@@ -190,7 +190,7 @@ struct Texts {
 // The texts of `language`.
 const Texts& textsOf(Language language);
 
-// The line of a write refused for want of a backup (`cause` a WriteRefused::Cause), naming the
+// The line of a write refused for want of a backup (`cause` a NoBackupCause), naming the
 // cause where it is one of those worded.
 template <typename Cause>
 const Text& noBackupText(const Texts& texts, Cause cause) {

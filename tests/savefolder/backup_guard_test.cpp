@@ -195,13 +195,11 @@ TEST(BackupGuard, ARefusedBackupWritesNothingAndIsTriedAgainAtTheNextWrite) {
     folder.changeFolder("GAME_1");
     folder.openSaveFile("LIGLOB.DAT");
     folder.seekTo(0);
-    try {
-        folder.writeBytes("\x01\x02\x03\x04");
-        ADD_FAILURE() << "the write went ahead without a backup";
-    } catch (const WriteRefused& refused) {
-        EXPECT_EQ(refused.cause, WriteRefused::Cause::inTheWay);
-    }
-    EXPECT_NE(guard.lastFailure().find("VANTOR.BAK"), std::string::npos) << guard.lastFailure();
+    const WriteOutcome refused = folder.writeBytes("\x01\x02\x03\x04");
+    EXPECT_EQ(refused.kind, WriteOutcome::Kind::noBackup)
+        << "the write went ahead without a backup";
+    EXPECT_EQ(refused.cause, NoBackupCause::inTheWay);
+    EXPECT_NE(refused.detail.find("VANTOR.BAK"), std::string::npos) << refused.detail;
     EXPECT_TRUE(guard.madeThisRun().empty()) << "a refused backup is named as made";
     folder.closeFiles();
     EXPECT_EQ(test::fileTree(game.path()), before);
@@ -211,7 +209,6 @@ TEST(BackupGuard, ARefusedBackupWritesNothingAndIsTriedAgainAtTheNextWrite) {
     EXPECT_EQ(game.read(1, "LIGLOB.DAT").substr(0, 4), "\x01\x02\x03\x04");
     EXPECT_EQ(backupsOf(game, 1).size(), 1u);
     EXPECT_EQ(guard.madeThisRun().size(), 1u);
-    EXPECT_TRUE(guard.lastFailure().empty());
 }
 
 TEST(BackupGuard, WithoutAGuardNothingIsBackedUp) {
