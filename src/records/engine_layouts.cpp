@@ -136,7 +136,9 @@ struct Checked {
     LayoutPlan plan;
 };
 
-// Every cell that shows a type the tables do not know, before or after, stays as it was.
+// Every cell that shows a type the tables do not know, before or after, stays as it was: such
+// a facility is never cleared, covered or moved, nor one brought into a base by a copy (where
+// both hold the same code and days on a cell, the base's own entry stays).
 bool keepsUnknownFacilities(const BaseLayout& shown, const BaseLayout& edited) {
     for (int cell = 1; cell <= kCells; ++cell) {
         if (codeOf(shown, cell) != kUnknownFacilityCode &&
@@ -152,18 +154,12 @@ bool keepsUnknownFacilities(const BaseLayout& shown, const BaseLayout& edited) {
 }
 
 Checked check(const EngineSave& save, std::size_t baseIndex, const BaseLayout& shown,
-              const BaseLayout& edited, bool copied) {
+              const BaseLayout& edited) {
     Checked result;
     result.plan.base = baseIndex;
     const EngineBase& base = save.bases().at(baseIndex);
     const Grid grid = gridOf(base);
     if (grid.layout != shown) return {EngineLayoutRefusal::notAsShown, {}};
-    // A copy brings no type the tables do not know into a base, not even onto the same cell
-    // of another base's.
-    if (copied && std::find(edited.begin(), edited.begin() + kCells, kUnknownFacilityCode) !=
-                      edited.begin() + kCells) {
-        return {EngineLayoutRefusal::unknownFacility, {}};
-    }
     if (edited == shown) return result;
     if (!keepsUnknownFacilities(shown, edited)) return {EngineLayoutRefusal::unknownFacility, {}};
     if (!grid.writable) return {EngineLayoutRefusal::unwritable, {}};
@@ -238,7 +234,7 @@ BaseLayout engineBaseLayout(const EngineSave& save, std::size_t baseIndex) {
 
 EngineLayoutEdit engineLayoutEdit(const EngineSave& save, std::size_t baseIndex,
                                   const BaseLayout& shown, const BaseLayout& edited) {
-    Checked checked = check(save, baseIndex, shown, edited, false);
+    Checked checked = check(save, baseIndex, shown, edited);
     if (checked.refusal != EngineLayoutRefusal::none) return {checked.refusal, baseIndex, {}};
     return editOf(save, {std::move(checked.plan)});
 }
@@ -250,7 +246,7 @@ EngineLayoutEdit engineLayoutCopy(const EngineSave& save, std::size_t first, std
     }
     std::vector<LayoutPlan> plans;
     for (std::size_t base = first; base <= last; ++base) {
-        Checked checked = check(save, base, shown[base], edited, true);
+        Checked checked = check(save, base, shown[base], edited);
         if (checked.refusal != EngineLayoutRefusal::none) return {checked.refusal, base, {}};
         plans.push_back(std::move(checked.plan));
     }

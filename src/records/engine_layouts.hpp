@@ -46,7 +46,9 @@ EngineLayoutEdit engineLayoutEdit(const EngineSave& save, std::size_t baseIndex,
 
 // The same for `edited` written over bases first..last (indexes, first <= last < the number of
 // bases), each over its own layout in `shown` (base i at index i). Every base is checked before
-// any splice is made: one refusal, and nothing is written.
+// any splice is made: one refusal, and nothing is written. A cell of a type the tables do not
+// know is refused unless the base holds the same code and days there (the base the layout was
+// taken from, among the others).
 EngineLayoutEdit engineLayoutCopy(const EngineSave& save, std::size_t first, std::size_t last,
                                   const std::vector<BaseLayout>& shown, const BaseLayout& edited);
 

@@ -345,9 +345,17 @@ TEST(EngineLayouts, ACopyIsCheckedInEveryBaseBeforeAnyIsWritten) {
     EXPECT_EQ(edit.refusal, EngineLayoutRefusal::unknownFacility);
     EXPECT_EQ(edit.base, 2U);
     EXPECT_TRUE(edit.splices.empty());
-    // From a base with one: refused at the first base.
+    // From a base with one: refused at the first base without it, but not in the base it
+    // comes from, where the mod's facility stays as it is.
     edit = engineLayoutCopy(save, 1, 1, shown, shown[0]);
     EXPECT_EQ(edit.refusal, EngineLayoutRefusal::unknownFacility);
+    BaseLayout withLab = shown[0];
+    put(withLab, 36, 2, 0);
+    edit = engineLayoutCopy(save, 0, 0, shown, withLab);
+    ASSERT_EQ(edit.refusal, EngineLayoutRefusal::none);
+    const EngineSave copied = opened(written(save, edit));
+    EXPECT_EQ(engineBaseLayout(copied, 0), withLab);
+    EXPECT_EQ(copied.bases()[0].facilities.size(), save.bases()[0].facilities.size() + 1);
     // Onto a base whose craft would lose its sub pen.
     edit = engineLayoutCopy(save, 3, 3, shown, shown[1]);
     EXPECT_EQ(edit.refusal, EngineLayoutRefusal::tooFewSubPens);
