@@ -157,9 +157,13 @@ TEST(EngineSavesEndToEnd, MoneyConstructionAndTheStoreChangeExactlyTheirValues) 
     ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
     session.keys("Escape");
     EXPECT_EQ(session.waitForExit(), 0);
-    EXPECT_TRUE(session.waitForText("Sicherung: VANTOR.BAK/campaign.sav/")) << session.screenText();
-    EXPECT_TRUE(session.waitForText("rückgängig: vantor --restore campaign.sav"))
-        << session.screenText();
+    // The line left on the screen (wrapped at its 80th column) names the backup and the undo.
+    EXPECT_TRUE(session.waitUntil([](const std::vector<std::string>& rows) {
+        std::string joined;
+        for (const std::string& row : rows) joined += row;
+        return joined.find("Sicherung: VANTOR.BAK/campaign.sav/") != std::string::npos &&
+               joined.find("rückgängig: vantor --restore campaign.sav") != std::string::npos;
+    })) << session.screenText();
 
     const std::string written = saves.read(name);
     EXPECT_NE(written, beforeStore) << "the store change was written";
