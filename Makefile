@@ -104,15 +104,22 @@ uninstall:
 clean:
 	rm -rf $(BUILD) $(SANBUILD)
 
-.PHONY: windows windows-test package
+.PHONY: windows windows-configure windows-test windows-package package
 WINBUILD ?= build-windows
 
 # vantor.exe for 64-bit Windows in $(WINBUILD), cross-built with Debian's mingw-w64 (apt-get
 # install mingw-w64); its unit tests beside it where googletest (the source package) is there.
-windows:
+windows: windows-configure
+	cmake --build $(WINBUILD) -j $(JOBS)
+
+windows-configure:
 	cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 		-DVANTOR_TESTS=$(TESTS) $(CMAKE_FLAGS)
-	cmake --build $(WINBUILD) -j $(JOBS)
+
+# The players' download: $(WINBUILD)/vantor-<version>-windows-x64.zip with vantor.exe and its
+# texts (cmake/windows-package.cmake). .ci/windows-package-check unpacks it and tries it.
+windows-package: windows-configure
+	cmake --build $(WINBUILD) -j $(JOBS) --target windows-package
 
 # The unit tests of the Windows build, run under wine (apt-get install googletest wine).
 windows-test: TESTS = ON

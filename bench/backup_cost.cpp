@@ -45,10 +45,6 @@ double median(std::vector<double> values) {
 }  // namespace
 
 void measureBackupCost(Report& report, const Options& options, const fs::path& game) {
-    if (!kBackupsAvailable) {
-        report.missing("backup before the first write", "< 1 ms", "no backups on this system");
-        return;
-    }
     const int runs = std::max(options.runs, 21);
     for (const bool fresh : {true, false}) {
         std::vector<double> plain, guarded;

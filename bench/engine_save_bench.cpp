@@ -22,10 +22,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
 #include "records/engine_savegame.hpp"
+#include "records/engine_soldiers.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/engine_save_writer.hpp"
 
@@ -73,6 +75,7 @@ std::string sampleOfSize(EngineStyle style) {
     // 250 soldiers over eight bases, as a long campaign holds, then research topics up to 5 MB.
     sample.bases.resize(8, sample.bases[1]);
     for (auto& base : sample.bases) base.soldiers.resize(31, sample.bases[0].soldiers.front());
+    sample.deadSoldiers.push_back(sample.deadSoldiers.front());  // 248 living and 2 dead
     sample.padToBytes = kFileSize;
     return vantor::test::engineSaveBytes(sample);
 }
@@ -209,7 +212,30 @@ void interfaceFigures(const std::string& bytes, double bare) {
                 interfacePeakOverFileSize(folderPath, bytes.size()), "<4x");
     savegame.reset();
     std::filesystem::remove_all(folderPath);
-}
+    // The automatic pass over every soldier of a save as the soldier editor makes it: each
+    // soldier's values read and maximised, the splices of all made and applied to the bytes.
+    // Showing the file as it is then takes one more open of the new bytes, once per pass. Returns
+    // the soldiers passed.
+    std::size_t automaticPass(const vantor::EngineSave& save) {
+        vantor::SoldierChange best;
+        best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
+        best.rank = vantor::kHighestRank;
+        best.woundRecovery = best.courage = 0;
+        best.armour = vantor::kHighestArmour;
+        const std::vector<vantor::EngineSoldierPlace> places = vantor::engineSoldierPlaces(save);
+        std::vector<vantor::EngineSoldierChange> changes;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const vantor::EngineSoldier& soldier = vantor::engineSoldierAt(save, places[i]);
+            changes.push_back({static_cast<int>(i),
+                               vantor::engineSoldierValues(soldier, !places[i].base.has_value()),
+                               best});
+        }
+        const vantor::EngineSoldierEdit edit = vantor::engineSoldierEdits(save, changes);
+        if (edit.refusal != vantor::EngineSoldierRefusal::none) std::abort();
+        const std::string written = vantor::applySplices(save.bytes(), edit.splices);
+        sink = written[written.size() / 2];
+        return places.size();
+    }
 
 }  // namespace
 
@@ -243,6 +269,14 @@ int main() {
         std::printf("  %-32s %10s %10s %7.1fx %5s\n", "peak memory vs file size", "", "",
                     peakOverFileSize(bytes), "<4x");
         interfaceFigures(bytes, bare);
+        // The DOS pass's figure is vantor-bench's "automatic pass, 250 soldiers: CPU"; the goal
+        // is at most twice its CPU per soldier. The pass's one open of the new bytes is the
+        // open above.
+        std::size_t soldiers = 0;
+        const double pass = fastest([&] { soldiers = automaticPass(*opened.save); });
+        std::printf("  %-32s %8.3fms %10s %8s %5s\n", "automatic pass, per soldier",
+                    pass / static_cast<double>(soldiers), "DOS pass", "", "2x");
+        std::printf("  %-32s %8.2fms %8.2fms\n", "  250 soldiers, then one open", pass, open);
     }
     return 0;
 }

@@ -18,26 +18,17 @@ if(VANTOR_WINE)
     endif()
 endif()
 
-# Test files of POSIX-only faults (mounts, file modes), left out of the Windows build.
-set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp
-    # Backups are not built for Windows yet (src/savefolder/backup_store.hpp).
-    ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_store_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/savefolder/kept_backups_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/savefolder/backup_guard_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/shell/backup_refusal_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/backups/backup_tool_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/backups/changes_test.cpp)
+# Test files of POSIX-only faults (mounts, file modes), left out of the Windows build. The
+# backup, restore and tool tests run here as on Linux; the cases wine cannot make skip with
+# their reason.
+set(VANTOR_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/tests/app/fault_test.cpp)
 
-# Tests of things Windows does not have. Windows has no FIFOs.
-set(VANTOR_WINDOWS_SKIPPED_TESTS SaveFolder.AFifoIsRefusedWithoutBlocking)
-list(JOIN VANTOR_WINDOWS_SKIPPED_TESTS ":" skipped)
 
 function(vantor_windows_tests name)
     add_executable(${name} ${ARGN})
-    target_compile_options(${name} PRIVATE ${VANTOR_POSIX_ON_WINDOWS})
     target_link_libraries(${name} PRIVATE vantor_testsupport GTest::gtest_main)
     if(VANTOR_WINE)
-        gtest_discover_tests(${name} TEST_FILTER "-${skipped}" DISCOVERY_TIMEOUT 120
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
                              PROPERTIES TIMEOUT 120)
     endif()
 endfunction()

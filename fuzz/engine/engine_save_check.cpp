@@ -7,7 +7,9 @@
 #include "fatal/fatal_error.hpp"
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
+#include "records/engine_layouts.hpp"
 #include "records/engine_savegame.hpp"
+#include "records/engine_soldiers.hpp"
 
 namespace vantor::fuzz {
 
@@ -76,6 +78,48 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes) {
             if (engineItemOf(entry.key.value)) continue;
             if (stored->itemCount(b, entry.key.value) != save.itemCount(b, entry.key.value)) {
                 return "store: an id the store does not list changed";
+            }
+        }
+    }
+    // Every base's layout with its first facility of one cell cleared: refused, or just that.
+    for (std::size_t b = 0; b < save.bases().size() && failure.empty(); ++b) {
+        const BaseLayout shown = engineBaseLayout(save, b);
+        BaseLayout edited = shown;
+        for (int cell = 1; cell <= kCells; ++cell) {
+            if (codeOf(edited, cell) >= kEngineSubPenCode) continue;
+            codeOf(edited, cell) = kEmptyCellCode;
+            daysOf(edited, cell) = kEmptyCellDays;
+            break;
+        }
+        const EngineLayoutEdit edit = engineLayoutEdit(save, b, shown, edited);
+        if (edit.refusal != EngineLayoutRefusal::none) continue;
+        auto laid = reopened(save, edit.splices, failure, "layout editor");
+        if (!laid) break;
+        if (engineBaseLayout(*laid, b) != edited) return "layout editor: not the layout asked for";
+    }
+    // The automatic pass over every soldier: refused, or every one alive with the best values.
+    if (failure.empty()) {
+        SoldierChange best;
+        best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
+        best.rank = kHighestRank;
+        best.woundRecovery = best.courage = 0;
+        best.armour = kHighestArmour;
+        std::vector<EngineSoldierChange> pass;
+        for (int i = 0; engineSoldierSlot(save, i).kind == SoldierSlot::Kind::soldier; ++i) {
+            pass.push_back({i, engineSoldierSlot(save, i).soldier, best});
+        }
+        const EngineSoldierEdit edit = engineSoldierEdits(save, pass);
+        if (edit.refusal == EngineSoldierRefusal::none) {
+            auto passed = reopened(save, edit.splices, failure, "automatic pass");
+            if (passed) {
+                for (int i = 0; i < static_cast<int>(pass.size()); ++i) {
+                    const SoldierSlot slot = engineSoldierSlot(*passed, i);
+                    if (slot.kind != SoldierSlot::Kind::soldier || slot.soldier.dead ||
+                        slot.soldier.rank != kHighestRank ||
+                        slot.soldier.msSkill != kMaxStatValue) {
+                        return "automatic pass: a soldier not at the best values";
+                    }
+                }
             }
         }
     }

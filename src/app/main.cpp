@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
 #endif
     // Lives beyond the terminal session: what the run wrote is told on the normal screen,
     // below the last screen, after the terminal is restored.
-    vantor::RunWrites writes(!line.tool.noBackup && vantor::kBackupsAvailable);
+    vantor::RunWrites writes(!line.tool.noBackup);
     int status = 1;
     try {
         const vantor::GuardedRun run = runInTerminal(ui, writes, start);

@@ -43,6 +43,10 @@ class RunWrites : public WriteGuard {
 
     WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                   const std::vector<std::string>& createdThisRun) override;
+    // The same before an engine save's whole file is replaced: its backup before its first
+    // write in the run.
+    WriteOutcome beforeSaveWrite(int folder, std::string_view fileName,
+                                 std::string_view bytes) override;
 
     // One line per savegame written in this run, in UTF-8 and in the words of `texts`: where its
     // backup is and the command that undoes the run, or that it was changed without a backup.
@@ -57,7 +61,7 @@ class RunWrites : public WriteGuard {
     bool backups_;
     std::function<void()> noted_;
     BackupGuard guard_;
-    std::vector<std::string> withoutBackup_;  // the savegame folders written, as found on disk
+    std::vector<std::string> withoutBackup_;  // the savegames written, as found on disk
 };
 
 }  // namespace vantor

@@ -212,8 +212,6 @@ std::string refusalLine(const BackupRefused& refused, const ReportTexts& t) {
     };
     std::string line;
     switch (refused.why) {
-        case Why::unavailable:
-            return std::string(t.unavailable);
         case Why::failed:
             line = subject;
             break;
@@ -605,7 +603,7 @@ int runEngineTool(const ToolRequest& request, const std::string& save,
     return refusing(request, out, err, language, [&] {
 #ifdef _WIN32
         (void)save, (void)folder, (void)saves, (void)now;
-        throw BackupRefused(BackupRefused::Why::unavailable, "");
+        throw ToolRefusal{"the engine's saves are not read on Windows yet"};
         return 1;
 #else
         try {

@@ -57,7 +57,6 @@ struct ReportTexts {
     std::string_view noChanges;
     std::string_view notFound;
     // Why a backup command or a backup was refused.
-    std::string_view unavailable;
     std::string_view folderUnreadable;
     std::string_view unreadable;
     std::string_view isLink;
@@ -127,7 +126,6 @@ constexpr void forEachReportText(Visit&& visit, const Tables&... t) {
     visit("savedBefore", t.savedBefore...);
     visit("noChanges", t.noChanges...);
     visit("notFound", t.notFound...);
-    visit("unavailable", t.unavailable...);
     visit("folderUnreadable", t.folderUnreadable...);
     visit("unreadable", t.unreadable...);
     visit("isLink", t.isLink...);

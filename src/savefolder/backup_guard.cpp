@@ -1,11 +1,10 @@
 #include "savefolder/backup_guard.hpp"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cerrno>
 
 #include "savefolder/backup_store.hpp"
+#include "savefolder/file_system.hpp"
 
 namespace vantor {
 
@@ -55,16 +54,16 @@ WriteOutcome BackupGuard::beforeFirstWrite(int gameFolder, int savegame,
 
 WriteOutcome BackupGuard::beforeSaveWrite(int folder, std::string_view fileName,
                                           std::string_view bytes) {
-    struct stat info {};
+    files::FileInfo info;
     std::string key(fileName);
-    if (::fstat(folder, &info) == 0) {
-        key = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + key;
+    if (files::infoOf(folder, info)) {
+        key = std::to_string(info.device) + ":" + std::to_string(info.id) + "/" + key;
     }
     if (savesBackedUp_.contains(key)) return WriteOutcome::written();
     try {
         const BackupEntry made = BackupStore(folder).backUpSave(fileName, bytes, clock_());
-        made_.push_back(
-            {std::string(fileName), "VANTOR.BAK/" + std::string(fileName) + "/" + made.folder});
+        made_.push_back({std::string(fileName),
+                         "VANTOR.BAK/" + std::string(fileName) + "/" + made.folder, true});
     } catch (const BackupRefused& refused) {
         return WriteOutcome::noBackup(causeOf(refused), refused.what());
     }

@@ -39,6 +39,7 @@ class BackupGuard : public WriteGuard {
     struct Made {
         std::string savegame;
         std::string folder;
+        bool save = false;  // of an engine save
     };
     // The backups made in this run, in the order they were made; one per savegame written.
     const std::vector<Made>& madeThisRun() const { return made_; }

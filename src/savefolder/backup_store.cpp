@@ -1,75 +1,12 @@
 #include "savefolder/backup_store.hpp"
 
-#ifdef _WIN32
-
-namespace vantor {
-
-namespace {
-[[noreturn]] void unavailable() {
-    throw BackupRefused(BackupRefused::Why::unavailable, {});
-}
-}  // namespace
-
-UniqueFd openGameFolder(const std::filesystem::path&) {
-    unavailable();
-}
-UniqueFd openSavegameFolder(int, int, std::string&) {
-    unavailable();
-}
-GameFiles readGameFiles(int, const SizeLimits&) {
-    unavailable();
-}
-bool gameFilesLocked(int) {
-    unavailable();
-}
-BackupEntry BackupStore::makeBackup(std::string_view, const GameFiles&, std::time_t) {
-    unavailable();
-}
-BackupEntry BackupStore::backUpSavegame(int, std::string_view, const std::vector<std::string>&,
-                                        std::time_t) {
-    unavailable();
-}
-std::vector<BackupEntry> BackupStore::listBackups(std::string_view) const {
-    unavailable();
-}
-GameFiles BackupStore::readBackup(std::string_view, const BackupEntry&, const SizeLimits&) const {
-    unavailable();
-}
-BackupEntry BackupStore::restore(int, std::string_view, const BackupEntry&, std::time_t) {
-    unavailable();
-}
-BackupEntry BackupStore::backUpSave(std::string_view, std::string_view, std::time_t) {
-    unavailable();
-}
-std::vector<BackupEntry> BackupStore::listSaveBackups(std::string_view) const {
-    unavailable();
-}
-std::string BackupStore::readSaveBackup(std::string_view, const BackupEntry&, std::int64_t) const {
-    unavailable();
-}
-std::vector<BackupEntry> matchingBackups(const std::vector<BackupEntry>&, std::string_view) {
-    unavailable();
-}
-std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>&, std::string_view) {
-    unavailable();
-}
-
-}  // namespace vantor
-
-#else
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "savefolder/file_system.hpp"
 #include "savefolder/save_folder.hpp"
 #include "savefolder/unique_fd.hpp"
 
@@ -81,9 +18,8 @@ constexpr char kStoreFolder[] = "VANTOR.BAK";
 constexpr char kManifest[] = "VANTOR.TXT";
 constexpr char kManifestNew[] = "VANTOR.NEW";
 constexpr char kSignature[] = "vantor-backup 1";
-constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
 // A manifest is a few hundred bytes; anything far larger is no manifest and is never read.
-constexpr off_t kManifestLimit = 4096;
+constexpr std::int64_t kManifestLimit = 4096;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -124,43 +60,35 @@ std::string findInAnyCaseOrRefuse(int folder, std::string_view name) {
 
 // The names in `folder`, in name order; none when it cannot be listed.
 std::vector<std::string> listNames(int folder) {
-    std::vector<std::string> names;
-    UniqueFd copy(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* listing = copy ? ::fdopendir(copy.get()) : nullptr;
-    if (listing == nullptr) return names;
-    (void)copy.release();
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name(entry->d_name);
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(listing);
+    std::vector<std::string> names = files::listFolder(folder).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
     return names;
 }
 
 UniqueFd openFolder(int parent, const std::string& name) {
-    return UniqueFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | kOpenFlags));
+    return UniqueFd(files::openFolder(parent, name, false));
 }
 
 // The folder `name` of `parent`, made when it is not there (then `made` is set); never a link.
 UniqueFd makeFolder(int parent, const std::string& name, const std::string& shown, bool& made) {
-    made = ::mkdirat(parent, name.c_str(), 0777) == 0;
+    made = files::makeFolder(parent, name) == 0;
     if (!made && errno != EEXIST) refuseErrno(shown);
     UniqueFd folder = openFolder(parent, name);
     if (!folder) refuseErrno(shown);
-    if (made && ::fsync(parent) != 0 && errno != EINVAL) refuseErrno(shown);
+    if (made && files::flushFolder(parent) != 0 && errno != EINVAL) refuseErrno(shown);
     return folder;
 }
 
 void syncOrRefuse(int fd, const std::string& shown) {
-    if (::fsync(fd) != 0 && errno != EINVAL) refuseErrno(shown);
+    if (files::flushFile(fd) != 0 && errno != EINVAL) refuseErrno(shown);
 }
 
 bool readAll(int fd, std::string& bytes, std::size_t size) {
     bytes.assign(size, '\0');
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+        const std::int64_t n =
+            files::readAt(fd, bytes.data() + got, size - got, static_cast<std::int64_t>(got));
         if (n == 0) return false;  // cut short since its size was taken
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -171,11 +99,11 @@ bool readAll(int fd, std::string& bytes, std::size_t size) {
     return true;
 }
 
-bool writeAllAt(int fd, std::string_view bytes, off_t at) {
+bool writeAllAt(int fd, std::string_view bytes, std::int64_t at) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        const std::int64_t n = files::writeAt(fd, bytes.data() + done, bytes.size() - done,
+                                              at + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -219,33 +147,22 @@ std::string checksum(std::string_view bytes) {
     return sum.text();
 }
 
-// Reads the `size` bytes of `from` extent by extent (SEEK_DATA, SEEK_HOLE), feeding `sum` and,
-// where `to` is open, writing the data at the same offsets there: holes are skipped, never
-// read or written, and the copy ends as long as the original. False when a read or write fails
-// or the file is shorter than `size`.
-bool copyExtents(int from, int to, off_t size, Checksum& sum) {
+// Reads the `size` bytes of `from` extent by extent (files::nextData, files::nextHole), feeding
+// `sum` and, where `to` is open, writing the data at the same offsets there: holes are skipped,
+// never read or written, and the copy ends as long as the original. False when a read or write
+// fails or the file is shorter than `size`.
+bool copyExtents(int from, int to, std::int64_t size, Checksum& sum) {
     std::string buffer(1 << 16, '\0');
-    off_t at = 0;
+    std::int64_t at = 0;
     while (at < size) {
-        off_t data = ::lseek(from, at, SEEK_DATA);
-        if (data < 0) {
-            if (errno == ENXIO) {
-                data = size;  // only a hole is left
-            } else if (errno == EINVAL) {
-                data = at;  // a file system without holes: all of it is data
-            } else {
-                return false;
-            }
-        }
-        data = std::min(data, size);
+        const std::int64_t data = std::min(files::nextData(from, at, size), size);
         sum.addZeros(static_cast<std::uint64_t>(data - at));
         if (data >= size) break;
-        off_t hole = ::lseek(from, data, SEEK_HOLE);
-        hole = hole < 0 ? size : std::min(hole, size);
-        for (off_t pos = data; pos < hole;) {
+        const std::int64_t hole = std::min(files::nextHole(from, data, size), size);
+        for (std::int64_t pos = data; pos < hole;) {
             const auto want = static_cast<std::size_t>(
-                std::min<off_t>(hole - pos, static_cast<off_t>(buffer.size())));
-            const ssize_t n = ::pread(from, buffer.data(), want, pos);
+                std::min<std::int64_t>(hole - pos, static_cast<std::int64_t>(buffer.size())));
+            const std::int64_t n = files::readAt(from, buffer.data(), want, pos);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 if (n == 0) errno = EIO;
@@ -258,14 +175,14 @@ bool copyExtents(int from, int to, off_t size, Checksum& sum) {
         }
         at = hole;
     }
-    return to < 0 || ::ftruncate(to, size) == 0;
+    return to < 0 || files::truncateTo(to, size) == 0;
 }
 
 // What goes into a new file: bytes held in memory, or the file behind `fd` as it is on disk.
 struct Source {
     std::string_view bytes;
     int fd = -1;
-    off_t size = 0;
+    std::int64_t size = 0;
 };
 
 // A new file `name` in `folder` holding `source`, made durable; its checksum goes to `sum`.
@@ -273,7 +190,7 @@ struct Source {
 void writeNewFile(int folder, const std::string& name, const Source& source,
                   const std::string& shown, std::string* sum = nullptr, int injected = 0,
                   bool sync = true) {
-    UniqueFd file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
+    UniqueFd file(files::openFile(folder, name, files::Access::write, true));
     if (!file) refuseErrno(Why::inTheWay, shown);
     Checksum hash;
     bool written = injected == 0;
@@ -285,21 +202,15 @@ void writeNewFile(int folder, const std::string& name, const Source& source,
         hash.add(source.bytes);
         written = writeAllAt(file.get(), source.bytes, 0);
     }
-    if (!written || (sync && ::fsync(file.get()) != 0) || file.reset() != 0) {
+    if (!written || (sync && files::flushFile(file.get()) != 0) || file.reset() != 0) {
         const int cause = errno;
         file.reset();
-        ::unlinkat(folder, name.c_str(), 0);
+        files::removeFile(folder, name);
         errno = cause;
         refuseErrno(cause == ENOSPC || cause == EDQUOT || cause == EFBIG ? Why::full : Why::failed,
                     shown);
     }
     if (sum != nullptr) *sum = hash.text();
-}
-
-std::tm localTime(std::time_t now) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
 }
 
 std::string formatTime(const std::tm& t, const char* format) {
@@ -388,12 +299,12 @@ std::optional<std::int64_t> numberOf(const std::string& text) {
 // The manifest of the backup folder `folder`; nothing when it holds none that Vantor wrote.
 // Lines may end in CR LF, as a DOS editor saves them.
 std::optional<Manifest> readManifest(int folder) {
-    UniqueFd file(::openat(folder, kManifest, O_RDONLY | O_NONBLOCK | kOpenFlags));
-    struct stat info {};
+    UniqueFd file(files::openFile(folder, kManifest, files::Access::read));
+    files::FileInfo info;
     std::string text;
-    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size > kManifestLimit ||
-        !readAll(file.get(), text, static_cast<std::size_t>(info.st_size))) {
+    if (!file || !files::infoOf(file.get(), info) || info.kind != files::Kind::file ||
+        info.size > kManifestLimit ||
+        !readAll(file.get(), text, static_cast<std::size_t>(info.size))) {
         return std::nullopt;
     }
     std::vector<std::string_view> lines;
@@ -460,16 +371,16 @@ std::optional<Manifest> readManifest(int folder) {
 void removeBackup(int parent, const std::string& name, const std::string& saveName = {}) {
     UniqueFd folder = openFolder(parent, name);
     if (!folder) return;
-    if (!saveName.empty()) ::unlinkat(folder.get(), saveName.c_str(), 0);
+    if (!saveName.empty()) files::removeFile(folder.get(), saveName);
     for (std::string_view file : kGameFileNames) {
-        ::unlinkat(folder.get(), std::string(file).c_str(), 0);
+        files::removeFile(folder.get(), std::string(file));
     }
-    ::unlinkat(folder.get(), kManifestNew, 0);
-    ::unlinkat(folder.get(), kManifest, 0);
-    ::fsync(folder.get());
+    files::removeFile(folder.get(), kManifestNew);
+    files::removeFile(folder.get(), kManifest);
+    files::flushFolder(folder.get());
     folder.reset();
-    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-    ::fsync(parent);
+    files::removeFolder(parent, name);
+    files::flushFolder(parent);
 }
 
 // Takes away the backup `folder` ("20261224/103015") of the savegame folder `savegame` in the
@@ -480,7 +391,7 @@ void removeBackupOf(int savegame, const std::string& folder, const std::string& 
     if (!day) return;
     removeBackup(day.get(), folder.substr(folder.find('/') + 1), saveName);
     day.reset();
-    ::unlinkat(savegame, date.c_str(), AT_REMOVEDIR);  // only when it is empty
+    files::removeFolder(savegame, date);  // only when it is empty
 }
 
 std::string digitsOf(std::string_view text) {
@@ -495,8 +406,8 @@ std::string digitsOf(std::string_view text) {
 struct OpenGameFile {
     std::string name;  // as on disk; the upper-case name when it is missing
     UniqueFd fd;
-    off_t size = 0;
-    off_t blocks = 0;  // bytes it uses on disk
+    std::int64_t size = 0;
+    std::int64_t blocks = 0;  // bytes it uses on disk
     bool present() const { return static_cast<bool>(fd); }
 };
 
@@ -507,15 +418,15 @@ std::array<OpenGameFile, kGameFileNames.size()> openGameFiles(int savegame) {
         const std::string found = findInAnyCaseOrRefuse(savegame, kGameFileNames[i]);
         file.name = found.empty() ? std::string(kGameFileNames[i]) : found;
         if (found.empty()) continue;
-        file.fd.reset(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
+        file.fd.reset(files::openFile(savegame, found, files::Access::read));
         if (!file.fd && errno == ELOOP) refuse(Why::link, found);
         if (!file.fd) refuseErrno(Why::unreadable, found);
-        struct stat info {};
-        if (::fstat(file.fd.get(), &info) != 0) refuseErrno(Why::unreadable, found);
-        if (!S_ISREG(info.st_mode)) refuse(Why::notRegular, found);
-        if (info.st_nlink > 1) refuse(Why::hardLinked, found);
-        file.size = info.st_size;
-        file.blocks = static_cast<off_t>(info.st_blocks) * 512;
+        files::FileInfo info;
+        if (!files::infoOf(file.fd.get(), info)) refuseErrno(Why::unreadable, found);
+        if (info.kind != files::Kind::file) refuse(Why::notRegular, found);
+        if (info.links > 1) refuse(Why::hardLinked, found);
+        file.size = info.size;
+        file.blocks = info.allocated;
     }
     return files;
 }
@@ -536,7 +447,7 @@ UniqueFd openBackupFolder(int gameFolder, const std::string& slot, const std::st
 struct OpenBackup {
     Manifest manifest;
     std::array<UniqueFd, kGameFileNames.size()> files;
-    std::array<off_t, kGameFileNames.size()> blocks{};
+    std::array<std::int64_t, kGameFileNames.size()> blocks{};
 };
 
 OpenBackup openBackup(int gameFolder, const std::string& slot, const BackupEntry& backup,
@@ -544,20 +455,21 @@ OpenBackup openBackup(int gameFolder, const std::string& slot, const BackupEntry
     UniqueFd folder = openBackupFolder(gameFolder, slot, backup.folder);
     if (!folder) refuse(Why::backupNotFound, shown);
     std::optional<Manifest> manifest = readManifest(folder.get());
-    if (!manifest || !manifest->complete) refuse(Why::incomplete, shown);
+    // An engine save's backup is never a savegame folder's, whatever the case of its name.
+    if (!manifest || !manifest->complete || manifest->save) refuse(Why::incomplete, shown);
     OpenBackup out{std::move(*manifest), {}, {}};
     for (std::size_t i = 0; i < kGameFileNames.size(); ++i) {
         const Manifest::Entry& entry = out.manifest.files[i];
         if (!entry.present) continue;
-        UniqueFd fd(::openat(folder.get(), std::string(kGameFileNames[i]).c_str(),
-                             O_RDONLY | O_NONBLOCK | kOpenFlags));
-        struct stat info {};
-        if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_size != entry.size) {
+        UniqueFd fd(
+            files::openFile(folder.get(), std::string(kGameFileNames[i]), files::Access::read));
+        files::FileInfo info;
+        if (!fd || !files::infoOf(fd.get(), info) || info.kind != files::Kind::file ||
+            info.size != entry.size) {
             refuse(Why::incomplete, shown);
         }
         out.files[i] = std::move(fd);
-        out.blocks[i] = static_cast<off_t>(info.st_blocks) * 512;
+        out.blocks[i] = info.allocated;
     }
     return out;
 }
@@ -565,7 +477,7 @@ OpenBackup openBackup(int gameFolder, const std::string& slot, const BackupEntry
 }  // namespace
 
 UniqueFd openGameFolder(const std::filesystem::path& path) {
-    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(files::openFolderAt(path));
     if (!folder) refuseErrno(path.string());
     return folder;
 }
@@ -574,8 +486,7 @@ UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name) {
     const std::string wanted = "GAME_" + std::to_string(slot);
     name = findInAnyCaseOrRefuse(gameFolder, wanted);
     UniqueFd folder;
-    if (!name.empty())
-        folder.reset(::openat(gameFolder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!name.empty()) folder.reset(files::openFolder(gameFolder, name, true));
     if (!folder) refuse(Why::savegameNotFound, wanted);
     return folder;
 }
@@ -596,20 +507,12 @@ GameFiles readGameFiles(int savegame, const SizeLimits& limits) {
 }
 
 bool gameFilesLocked(int savegame) {
-#ifdef F_OFD_SETLK
     for (std::string_view name : kGameFileNames) {
         const std::string found = findInAnyCaseOrRefuse(savegame, name);
         if (found.empty()) continue;
-        UniqueFd fd(::openat(savegame, found.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
-        if (!fd) continue;
-        struct flock lock {};
-        lock.l_type = F_WRLCK;  // any lock another copy holds, for reading or writing
-        lock.l_whence = SEEK_SET;
-        if (::fcntl(fd.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) return true;
+        UniqueFd fd(files::openFile(savegame, found, files::Access::read));
+        if (fd && files::lockedByAnother(fd.get())) return true;
     }
-#else
-    (void)savegame;
-#endif
     return false;
 }
 
@@ -628,7 +531,7 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
                            const std::array<std::optional<Source>, kGameFileNames.size()>& sources,
                            const std::array<std::string, kGameFileNames.size()>& names,
                            std::time_t now, const SaveCopy* save = nullptr) {
-    const std::tm local = localTime(now);
+    const std::tm local = files::localTime(now);
     const std::string slot = save != nullptr ? save->name : upper(slotName);
     const std::string where = std::string(kStoreFolder) + "/" + slot;
     const std::vector<BackupEntry> earlier =
@@ -647,7 +550,7 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
     try {
         savegame = makeFolder(storeFolder.get(), slot, where, madeSavegame);
         day = makeFolder(savegame.get(), date, where + "/" + date, madeDay);
-        for (int second = 1; ::mkdirat(day.get(), name.c_str(), 0777) != 0; ++second) {
+        for (int second = 1; files::makeFolder(day.get(), name) != 0; ++second) {
             if (errno != EEXIST || second > 999) refuseErrno(where + "/" + date + "/" + name);
             char suffix[8];
             std::snprintf(suffix, sizeof suffix, ".%03d", second);
@@ -696,11 +599,9 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
             const std::string file = i < sources.size()    ? std::string(kGameFileNames[i])
                                      : i == sources.size() ? std::string(kManifest)
                                                            : save->name;
-            written.emplace_back(::openat(backup.get(), file.c_str(), O_WRONLY | kOpenFlags));
+            written.emplace_back(files::openFile(backup.get(), file, files::Access::write));
             if (!written.back()) refuseErrno(shown);
-#ifdef SYNC_FILE_RANGE_WRITE
-            (void)::sync_file_range(written.back().get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+            files::startFlush(written.back().get());
         }
         for (const UniqueFd& fd : written) syncOrRefuse(fd.get(), shown);
         syncOrRefuse(backup.get(), shown);
@@ -708,10 +609,10 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
     } catch (const BackupRefused&) {
         // Only what this backup made goes, innermost first; a folder made earlier stays.
         if (madeBackup) removeBackup(day.get(), name, save != nullptr ? save->name : std::string());
-        if (madeDay) ::unlinkat(savegame.get(), date.c_str(), AT_REMOVEDIR);
-        if (madeSavegame) ::unlinkat(storeFolder.get(), slot.c_str(), AT_REMOVEDIR);
-        if (madeStore) ::unlinkat(gameFolder, kStoreFolder, AT_REMOVEDIR);
-        ::fsync(gameFolder);
+        if (madeDay) files::removeFolder(savegame.get(), date);
+        if (madeSavegame) files::removeFolder(storeFolder.get(), slot);
+        if (madeStore) files::removeFolder(gameFolder, kStoreFolder);
+        files::flushFolder(gameFolder);
         throw;
     }
 
@@ -726,7 +627,7 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         removeBackupOf(savegame.get(), own[static_cast<std::size_t>(i)].folder,
                        save != nullptr ? save->name : std::string());
     }
-    if (excess > 0) ::fsync(savegame.get());
+    if (excess > 0) files::flushFolder(savegame.get());
     return entry;
 }
 
@@ -760,8 +661,10 @@ BackupEntry BackupStore::backUpSavegame(int savegame, std::string_view slotName,
 
 namespace {
 
-// The backups in VANTOR.BAK/<slot>/ of the store in `gameFolder`, oldest first.
-std::vector<BackupEntry> backupsIn(int gameFolder, const std::string& slot) {
+// The backups in VANTOR.BAK/<slot>/ of the store in `gameFolder`, oldest first: those of an
+// engine save (`ofSave`) or those of a savegame folder, never the other kind, also where the
+// system takes a save's folder and a savegame folder in other case for one.
+std::vector<BackupEntry> backupsIn(int gameFolder, const std::string& slot, bool ofSave) {
     std::vector<BackupEntry> backups;
     UniqueFd store = openFolder(gameFolder, kStoreFolder);
     if (!store) return backups;
@@ -776,7 +679,7 @@ std::vector<BackupEntry> backupsIn(int gameFolder, const std::string& slot) {
             UniqueFd folder = openFolder(day.get(), time);
             if (!folder) continue;
             const std::optional<Manifest> manifest = readManifest(folder.get());
-            if (!manifest) continue;
+            if (!manifest || manifest->save.has_value() != ofSave) continue;
             const std::string here = date + "/" + time;
             const bool vantors =
                 manifest->sequence > 0 && manifest->folder == here && manifest->savegame == slot;
@@ -799,7 +702,7 @@ bool unfitSaveName(std::string_view name) {
 }  // namespace
 
 std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) const {
-    return backupsIn(gameFolder_, upper(slotName));
+    return backupsIn(gameFolder_, upper(slotName), false);
 }
 
 BackupEntry BackupStore::backUpSave(std::string_view fileName, std::string_view bytes,
@@ -811,7 +714,7 @@ BackupEntry BackupStore::backUpSave(std::string_view fileName, std::string_view 
 
 std::vector<BackupEntry> BackupStore::listSaveBackups(std::string_view fileName) const {
     if (unfitSaveName(fileName)) return {};
-    return backupsIn(gameFolder_, std::string(fileName));
+    return backupsIn(gameFolder_, std::string(fileName), true);
 }
 
 std::string BackupStore::readSaveBackup(std::string_view fileName, const BackupEntry& backup,
@@ -825,12 +728,12 @@ std::string BackupStore::readSaveBackup(std::string_view fileName, const BackupE
     if (!manifest || !manifest->complete || !manifest->save || manifest->save->name != name) {
         refuse(Why::incomplete, shown);
     }
-    UniqueFd file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | kOpenFlags));
-    struct stat info {};
+    UniqueFd file(files::openFile(folder.get(), name, files::Access::read));
+    files::FileInfo info;
     std::string bytes;
-    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size != manifest->save->size || info.st_size > limit ||
-        !readAll(file.get(), bytes, static_cast<std::size_t>(info.st_size)) ||
+    if (!file || !files::infoOf(file.get(), info) || info.kind != files::Kind::file ||
+        info.size != manifest->save->size || info.size > limit ||
+        !readAll(file.get(), bytes, static_cast<std::size_t>(info.size)) ||
         checksum(bytes) != manifest->save->sum) {
         refuse(Why::incomplete, shown);
     }
@@ -869,16 +772,15 @@ BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const 
         const Manifest::Entry& entry = wanted.manifest.files[i];
         if (!entry.present) continue;
         Checksum sum;
-        if (!copyExtents(wanted.files[i].get(), -1, static_cast<off_t>(entry.size), sum) ||
-            sum.text() != entry.sum) {
+        if (!copyExtents(wanted.files[i].get(), -1, entry.size, sum) || sum.text() != entry.sum) {
             refuse(Why::incomplete, shownBackup);
         }
     }
-    const auto current = openGameFiles(savegame);  // refuses links and odd files
+    auto current = openGameFiles(savegame);  // refuses links and odd files
     if (gameFilesLocked(savegame)) refuse(Why::inUse, std::string(slotName));
-    struct stat info {};
+    files::FileInfo info;
     for (std::size_t i = 0; i < count; ++i) {
-        if (::fstatat(savegame, restoreTemp(i).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (files::entryInfo(savegame, restoreTemp(i), info)) {
             refuse(Why::inTheWay, std::string(slotName) + "/" + restoreTemp(i));
         }
     }
@@ -891,9 +793,16 @@ BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const 
         targets[i] = current[i].present() ? current[i].name : wanted.manifest.files[i].name;
     }
     const BackupEntry before = backUpSavegame(savegame, slotName, {}, now);
+    // The game files are closed before anything is renamed over them: Windows refuses to
+    // replace a file that is open (the checks above are made, the backup holds them).
+    std::array<bool, count> wasPresent{};
+    for (std::size_t i = 0; i < count; ++i) {
+        wasPresent[i] = current[i].present();
+        current[i].fd.reset();
+    }
     const auto removeTemporaries = [&] {
-        for (std::size_t i = 0; i < count; ++i) ::unlinkat(savegame, restoreTemp(i).c_str(), 0);
-        ::fsync(savegame);
+        for (std::size_t i = 0; i < count; ++i) files::removeFile(savegame, restoreTemp(i));
+        files::flushFolder(savegame);
     };
     // Nothing replaced yet: the backup of the state before goes again with the temporaries.
     const auto giveUp = [&] {
@@ -903,22 +812,21 @@ BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const 
         if (saves) removeBackupOf(saves.get(), before.folder);
     };
     try {
-        off_t needed = 0;
+        std::int64_t needed = 0;
         for (std::size_t i = 0; i < count; ++i) needed += wanted.blocks[i];
-        struct statvfs space {};
-        errno = inject(RestoreStep::freeSpace, 0);
-        if (errno != 0 || (::fstatvfs(savegame, &space) == 0 &&
-                           static_cast<unsigned long long>(space.f_bavail) * space.f_frsize <
-                               static_cast<unsigned long long>(needed))) {
-            if (errno == 0) errno = ENOSPC;
+        const int injected = inject(RestoreStep::freeSpace, 0);
+        // Free space that cannot be asked is not refused here: the writes find out.
+        const std::optional<std::uint64_t> space =
+            injected == 0 ? files::freeSpace(savegame) : std::nullopt;
+        if (injected != 0 || (space && *space < static_cast<std::uint64_t>(needed))) {
+            errno = injected != 0 ? injected : ENOSPC;
             refuseErrno(Why::full, std::string(slotName));
         }
         for (std::size_t i = 0; i < count; ++i) {
             const Manifest::Entry& entry = wanted.manifest.files[i];
             if (!entry.present) continue;
             std::string sum;
-            writeNewFile(savegame, restoreTemp(i),
-                         Source{{}, wanted.files[i].get(), static_cast<off_t>(entry.size)},
+            writeNewFile(savegame, restoreTemp(i), Source{{}, wanted.files[i].get(), entry.size},
                          std::string(slotName) + "/" + targets[i], &sum,
                          inject(RestoreStep::write, i));
             if (sum != entry.sum) refuse(Why::incomplete, shownBackup);
@@ -935,37 +843,35 @@ BackupEntry BackupStore::restore(int savegame, std::string_view slotName, const 
         UniqueFd saved = openBackupFolder(gameFolder_, slot, before.folder);
         bool whole = static_cast<bool>(saved);
         for (std::size_t i : replaced) {
-            if (!current[i].present()) {
-                whole = (::unlinkat(savegame, targets[i].c_str(), 0) == 0) && whole;
+            if (!wasPresent[i]) {
+                whole = files::removeFile(savegame, targets[i]) == 0 && whole;
                 continue;
             }
             try {
-                UniqueFd fd(::openat(saved.get(), std::string(kGameFileNames[i]).c_str(),
-                                     O_RDONLY | kOpenFlags));
+                UniqueFd fd(files::openFile(saved.get(), std::string(kGameFileNames[i]),
+                                            files::Access::read));
                 if (!fd) refuseErrno(targets[i]);
                 writeNewFile(savegame, restoreTemp(i), Source{{}, fd.get(), current[i].size},
                              targets[i]);
-                if (::renameat(savegame, restoreTemp(i).c_str(), savegame, targets[i].c_str()) !=
-                    0) {
-                    ::unlinkat(savegame, restoreTemp(i).c_str(), 0);
+                if (files::renameReplacing(savegame, restoreTemp(i), targets[i]) != 0) {
+                    files::removeFile(savegame, restoreTemp(i));
                     whole = false;
                 }
             } catch (const BackupRefused&) {
                 whole = false;
             }
         }
-        ::fsync(savegame);
+        files::flushFolder(savegame);
         throw BackupRefused(whole ? Why::undone : Why::halfDone,
                             std::string(slotName) + "/" + targets[failed], std::strerror(cause));
     };
     for (std::size_t i = 0; i < count; ++i) {
         const bool present = wanted.manifest.files[i].present;
-        if (!present && !current[i].present()) continue;
+        if (!present && !wasPresent[i]) continue;
         int failed = inject(RestoreStep::rename, i);
         if (failed == 0) {
-            const int done =
-                present ? ::renameat(savegame, restoreTemp(i).c_str(), savegame, targets[i].c_str())
-                        : ::unlinkat(savegame, targets[i].c_str(), 0);
+            const int done = present ? files::renameReplacing(savegame, restoreTemp(i), targets[i])
+                                     : files::removeFile(savegame, targets[i]);
             failed = done == 0 ? 0 : errno;
         }
         if (failed != 0) {
@@ -1009,5 +915,3 @@ std::optional<BackupEntry> findBackup(const std::vector<BackupEntry>& backups,
 }
 
 }  // namespace vantor
-
-#endif  // _WIN32

@@ -5,8 +5,11 @@
 // are, and their order by name is their order in time. A backup holds the game files present in
 // the savegame under their upper-case names and VANTOR.TXT, the manifest: the mark that Vantor
 // made the backup, its time, and for each of the four files its size and checksum, or that it
-// was missing. Every file and folder is made durable (fsync) before the backup counts as made.
-// Nothing here ever follows a symbolic link.
+// was missing. Every file and folder is made durable before the backup counts as made, as far
+// as the system can (savefolder/file_system.hpp: on Windows FlushFileBuffers makes the files
+// durable, a folder's entries only the file system's journal). Nothing here ever follows a
+// symbolic link or other reparse point. The system calls are those of file_system.hpp, so the
+// store and the restore are the same on Linux and on Windows.
 
 #include <array>
 #include <cstdint>
@@ -43,7 +46,6 @@ using GameFiles = std::array<GameFile, kGameFileNames.size()>;
 // the user's language (backups/report_texts.hpp). what() is a plain technical line.
 struct BackupRefused : std::runtime_error {
     enum class Why {
-        unavailable,       // no backups on this system
         failed,            // a file or folder (`subject`) could not be opened, made or written
         folderUnreadable,  // a folder could not be listed
         unreadable,        // the game file `subject` could not be read
@@ -99,15 +101,6 @@ enum class RestoreStep { freeSpace, write, rename };
 
 inline constexpr int kKeptBackups = 20;
 
-// Backups need the POSIX calls relative to folder descriptors (mkdirat, renameat, unlinkat,
-// O_NOFOLLOW, open-file-description locks); the Windows build has none of them yet, and there
-// every operation below refuses.
-#ifdef _WIN32
-inline constexpr bool kBackupsAvailable = false;
-#else
-inline constexpr bool kBackupsAvailable = true;
-#endif
-
 // The game folder at `path`; refuses (BackupRefused) one that cannot be opened.
 UniqueFd openGameFolder(const std::filesystem::path& path);
 
@@ -123,7 +116,7 @@ UniqueFd openSavegameFolder(int gameFolder, int slot, std::string& name);
 GameFiles readGameFiles(int savegame, const SizeLimits& limits = kAnySizes);
 
 // True when another program holds a lock on one of the game files of `savegame` (a running
-// Vantor locks the file it has open). Probes with an open-file-description lock, released again.
+// Vantor locks the file it has open; files::lockedByAnother).
 bool gameFilesLocked(int savegame);
 
 class BackupStore {
@@ -158,7 +151,8 @@ class BackupStore {
     // incomplete or altered; then makes a backup of the current state (made at `now`); checks
     // the free space; writes every backed-up file into its own temporary file of the savegame
     // folder and makes each durable. A failure up to here replaces nothing and leaves nothing
-    // behind. Then it renames the temporary files over the game files one after the other,
+    // behind. Then it renames the temporary files over the game files one after the other
+    // (renameat; on Windows MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
     // removes a game file that was missing in the backup and makes the folder durable. A
     // failure there puts back what was replaced, from the backup just made (`undone`, or
     // `halfDone` when that fails too). Returns the backup of the state before.

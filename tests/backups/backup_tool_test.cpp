@@ -1,8 +1,6 @@
 #include "backups/backup_tool.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "savefolder/backup_store.hpp"
+#include "support/file_faults.hpp"
 #include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
 #include "support/json.hpp"
@@ -181,7 +180,7 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
         {"a link",
          [](const GameFolder& g, std::vector<UniqueFd>&) {
              fs::remove(g.slotPath(1) / "LIGLOB.DAT");
-             fs::create_symlink(g.path() / "outside", g.slotPath(1) / "LIGLOB.DAT");
+             test::symlinkOrNotMade(g.path() / "outside", g.slotPath(1) / "LIGLOB.DAT");
          },
          "vantor: LIGLOB.DAT ist ein Link - nichts verändert\n"},
         {"a hard link",
@@ -196,12 +195,7 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
          "vantor: BASE.DAT ist keine gewöhnliche Datei - nichts verändert\n"},
         {"a running copy",
          [](const GameFolder& g, std::vector<UniqueFd>& held) {
-             UniqueFd fd(::open((g.slotPath(1) / "LIGLOB.DAT").c_str(), O_RDWR));
-             struct flock lock {};
-             lock.l_type = F_WRLCK;
-             lock.l_whence = SEEK_SET;
-             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
-             held.push_back(std::move(fd));
+             held.push_back(test::lockAsRunningCopy(g.slotPath(1) / "LIGLOB.DAT"));
          },
          "vantor: GAME_1 wird gerade von einem laufenden Vantor benutzt - nichts verändert\n"},
         {"a spoilt backup",
@@ -219,6 +213,7 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
          },
          "vantor: GAME_1/VANTOR.T1 ist im Weg (bitte entfernen) - nichts verändert\n"},
     };
+    test::SkippedCases skipped;
     for (const Case& c : cases) {
         GameFolder game;
         writeSavegame(game, 1, 1000);
@@ -234,7 +229,7 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
                 line.replace(at, 2, made.folder);
         }
         std::vector<UniqueFd> held;
-        c.spoil(game, held);
+        if (!skipped.made(c.name, [&] { c.spoil(game, held); })) continue;
         const auto before = test::fileTree(game.path());
         const ToolRun r = run(game.path(), ask(Command::restore, 1));
         EXPECT_EQ(r.status, 1) << c.name;
@@ -242,10 +237,14 @@ TEST(BackupTool, RefusedRestoresAreWordedWithTheReportTexts) {
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_EQ(test::fileTree(game.path()), before) << c.name;
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 // A restore that runs out of room (here a limit on file sizes) says so and changes nothing.
 TEST(BackupTool, ARestoreWithoutRoomSaysSoAndChangesNothing) {
+    if (const std::string missing = test::fileSizeLimitMissing(); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
     GameFolder game;
     writeSavegame(game, 1, 1000);
     game.write(1, "LIGLOB.DAT", test::moneyBytes(1000, 8000));
@@ -257,15 +256,10 @@ TEST(BackupTool, ARestoreWithoutRoomSaysSoAndChangesNothing) {
     }
     game.write(1, "LIGLOB.DAT", test::moneyBytes(5, 0));
     const auto before = test::fileTree(game.path());
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const ToolRun r = run(game.path(), ask(Command::restore, 1), kNoon + 5);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    const ToolRun r = [&] {
+        test::FileSizeLimit limit(4096);
+        return run(game.path(), ask(Command::restore, 1), kNoon + 5);
+    }();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "vantor: GAME_1/LIGLOB.DAT: kein Platz auf dem Datenträger - nichts verändert\n");
@@ -343,11 +337,15 @@ TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
     }
 
     fs::remove(game.slotPath(1) / "LIGLOB.DAT");
-    fs::create_symlink(game.path() / "outside", game.slotPath(1) / "LIGLOB.DAT");
-    const ToolRun link = english(ask(Command::show, 1));
-    EXPECT_EQ(link.status, 1);
-    EXPECT_EQ(link.err, "vantor: LIGLOB.DAT is a link - nothing changed\n");
-    fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+    test::SkippedCases skipped;
+    if (skipped.made("a link", [&] {
+            test::symlinkOrNotMade(game.path() / "outside", game.slotPath(1) / "LIGLOB.DAT");
+        })) {
+        const ToolRun link = english(ask(Command::show, 1));
+        EXPECT_EQ(link.status, 1);
+        EXPECT_EQ(link.err, "vantor: LIGLOB.DAT is a link - nothing changed\n");
+        fs::remove(game.slotPath(1) / "LIGLOB.DAT");
+    }
 
     game.write(1, "LIGLOB.DAT", test::moneyBytes(1000));
     {
@@ -379,6 +377,7 @@ TEST(BackupTool, SpeaksEnglishWhenAskedTo) {
     ASSERT_NE(error->find("error"), nullptr) << none.out;
     EXPECT_EQ(error->find("error")->find("label")->text, "No backup of GAME_4");
     EXPECT_EQ(none.status, 1);
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 // True when `text` is valid UTF-8 and holds no control byte but the line feed.

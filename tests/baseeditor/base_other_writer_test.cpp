@@ -155,7 +155,6 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
 // copy writes nothing and says so in the message box; the edited layout stays, so a save once
 // the backup can be made writes it.
 TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedLayout) {
-    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     const struct {
         const char* name;
         const char* keys;

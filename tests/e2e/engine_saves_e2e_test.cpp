@@ -1,12 +1,18 @@
 // The real program on folders of the engine's saves: started in such a folder, on a folder
-// named, and with --openxcom on the engine's folder found from the environment.
+// named, and with --openxcom on the engine's folder found from the environment; a save chosen
+// and edited with money, construction and the store, the file then differing from the
+// original in exactly those values, with its backup made before the first write.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/tmux_session.hpp"
+#include "support/engine_save_checks.hpp"
 #include "support/engine_save_folder.hpp"
 #include "support/game_folder.hpp"
 
@@ -14,8 +20,10 @@ namespace vantor::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test::changeAt;
 using test::datedEngineSave;
 using test::EngineSaveFolder;
+using test::insertBefore;
 
 const std::string kPrompt = "Welches Savedgame soll editiert werden ? (0=QUIT)";
 
@@ -83,6 +91,93 @@ TEST(EngineSavesEndToEnd, OpenxcomWithoutTheEnginesFolderSaysSo) {
     EXPECT_EQ(session.waitForExit(), 1);
     EXPECT_TRUE(session.waitForText("the engine's folder for this game is not there"))
         << session.screenText();
+}
+
+// The copies of `name` in the backups of VANTOR.BAK/<name>/ in `folder`.
+std::vector<std::string> backedUpCopies(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> copies;
+    const fs::path store = folder / "VANTOR.BAK" / name;
+    if (!fs::is_directory(store)) return copies;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(store)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            copies.push_back(bytes.str());
+        }
+    }
+    return copies;
+}
+
+TEST(EngineSavesEndToEnd, MoneyConstructionAndTheStoreChangeExactlyTheirValues) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    EngineSaveFolder saves;
+    const std::string name = "campaign.sav";
+    saves.writeSave(name, datedEngineSave("Die Kampagne", 5));
+    const std::string original = saves.read(name);
+
+    TmuxSession session(saves.path());
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    ASSERT_TRUE(session.waitForText("║  1  = Die Kampagne")) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
+    EXPECT_FALSE(fs::exists(saves.path() / "VANTOR.BAK")) << "no backup before a write";
+
+    session.keys("1");
+    ASSERT_TRUE(session.waitForText("Das Geld wurde auf $500,000,000 gesetzt (weiter mit SPACE)"))
+        << session.screenText();
+    // The backup holds the save as it was before the first write.
+    EXPECT_EQ(backedUpCopies(saves.path(), name), std::vector<std::string>{original});
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
+
+    session.keys("5");
+    ASSERT_TRUE(session.waitForText("Die Bauzeiten sind nun auf 1 Tag verkürzt !"))
+        << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
+
+    session.keys("7");
+    ASSERT_TRUE(session.waitForText("Von welcher Basis soll das Lager editiert werden ?"))
+        << session.screenText();
+    ASSERT_TRUE(session.waitForText("1  = Tiefsee")) << session.screenText();
+    ASSERT_TRUE(session.waitForText("2  = Pacific")) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("Lager der Basis: Tiefsee")) << session.screenText();
+    const std::string beforeStore = saves.read(name);
+    // Item 1 (STR_AJAX_LAUNCHER), which the base does not hold, raised to 1.
+    session.keys("Right");
+    session.keys("s");
+    ASSERT_TRUE(session.waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
+        << session.screenText();
+    session.keys("Space");
+    session.keys("Escape");
+    ASSERT_TRUE(session.waitForText("(7) LAGER-EDITOR")) << session.screenText();
+    session.keys("Escape");
+    EXPECT_EQ(session.waitForExit(), 0);
+    // The line left on the screen (wrapped at its 80th column) names the backup and the undo.
+    EXPECT_TRUE(session.waitUntil([](const std::vector<std::string>& rows) {
+        std::string joined;
+        for (const std::string& row : rows) joined += row;
+        return joined.find("Sicherung: VANTOR.BAK/campaign.sav/") != std::string::npos &&
+               joined.find("rückgängig: vantor --restore campaign.sav") != std::string::npos;
+    })) << session.screenText();
+
+    const std::string written = saves.read(name);
+    EXPECT_NE(written, beforeStore) << "the store change was written";
+    const std::size_t secondBase = original.find("name: \"Pacific\"");
+    ASSERT_NE(secondBase, std::string::npos);
+    EXPECT_TRUE(test::differsExactlyBy(
+        original, written,
+        {changeAt(original, "- 3987650", "- 500000000"),
+         changeAt(original, "buildTime: 5", "buildTime: 1"),
+         changeAt(original, "buildTime: 17", "buildTime: 1"),
+         insertBefore(original, "STR_AJAX_TORPEDOES: 12", "STR_AJAX_LAUNCHER: 1\n      "),
+         changeAt(original, "buildTime: 2", "buildTime: 1", secondBase)}));
+    // One backup, made before the first write: the later writes of the run make none.
+    EXPECT_EQ(backedUpCopies(saves.path(), name), std::vector<std::string>{original});
 }
 
 }  // namespace

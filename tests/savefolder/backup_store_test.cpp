@@ -1,10 +1,12 @@
 #include "savefolder/backup_store.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+
+#ifndef _WIN32
+#include <fcntl.h>  // the sparse file
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -14,7 +16,9 @@
 #include <functional>
 #include <optional>
 
+#include "savefolder/file_system.hpp"
 #include "savefolder/save_folder.hpp"
+#include "support/file_faults.hpp"
 #include "support/file_tree.hpp"
 #include "support/game_folder.hpp"
 
@@ -127,24 +131,24 @@ TEST(BackupStore, GameFilesThatAreLinksOrOddAreRefused) {
     const std::vector<Case> cases = {
         {"absolute link out",
          [](const GameFolder& g, const fs::path& file) {
-             fs::create_symlink(g.path() / "outside", file);
+             test::symlinkOrNotMade(g.path() / "outside", file);
          }},
         {"relative link out",
          [](const GameFolder&, const fs::path& file) {
-             fs::create_symlink("../../outside", file);
+             test::symlinkOrNotMade("../../outside", file);
          }},
         {"link to another savegame",
          [](const GameFolder& g, const fs::path& file) {
-             fs::create_symlink(g.slotPath(2) / "BASE.DAT", file);
+             test::symlinkOrNotMade(g.slotPath(2) / "BASE.DAT", file);
          }},
         {"hard link",
          [](const GameFolder& g, const fs::path& file) {
              fs::create_hard_link(g.path() / "outside", file);
          }},
-        {"fifo", [](const GameFolder&,
-                    const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"fifo", [](const GameFolder&, const fs::path& file) { test::fifoOrNotMade(file); }},
         {"folder", [](const GameFolder&, const fs::path& file) { fs::create_directory(file); }},
     };
+    test::SkippedCases skipped;
     for (std::string_view fileName : kGameFileNames) {
         for (const Case& c : cases) {
             GameFolder game;
@@ -152,12 +156,13 @@ TEST(BackupStore, GameFilesThatAreLinksOrOddAreRefused) {
             writeSavegame(game, 2);
             std::ofstream(game.path() / "outside") << "the player's own file";
             fs::remove(game.slotPath(1) / fileName);
-            c.make(game, game.slotPath(1) / fileName);
+            if (!skipped.made(c.name, [&] { c.make(game, game.slotPath(1) / fileName); })) continue;
             Open open(game, 1);
             EXPECT_NE(refusal([&] { (void)readGameFiles(open.savegame.get()); }), "")
                 << fileName << ", " << c.name;
         }
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 TEST(BackupStore, TheTwentyFirstBackupRemovesTheOldestVantorMadeAndNothingElse) {
@@ -247,19 +252,20 @@ TEST(BackupStore, ABackupThatCannotBeMadeLeavesNothing) {
         {"VANTOR.BAK is a link",
          [](const fs::path& g) {
              fs::create_directory(g / "elsewhere");
-             fs::create_directory_symlink(g / "elsewhere", g / "VANTOR.BAK");
+             test::symlinkOrNotMade(g / "elsewhere", g / "VANTOR.BAK", true);
          }},
         {"GAME_1 in it is a link",
          [](const fs::path& g) {
              fs::create_directories(g / "VANTOR.BAK");
              fs::create_directory(g / "elsewhere");
-             fs::create_directory_symlink(g / "elsewhere", g / "VANTOR.BAK" / "GAME_1");
+             test::symlinkOrNotMade(g / "elsewhere", g / "VANTOR.BAK" / "GAME_1", true);
          }},
     };
+    test::SkippedCases skipped;
     for (const Case& c : cases) {
         GameFolder game;
         writeSavegame(game, 1);
-        c.block(game.path());
+        if (!skipped.made(c.name, [&] { c.block(game.path()); })) continue;
         const auto before = fileTree(game.path());
         Open open(game, 1);
         BackupStore store(open.game.get());
@@ -267,6 +273,7 @@ TEST(BackupStore, ABackupThatCannotBeMadeLeavesNothing) {
         EXPECT_NE(refusal([&] { (void)store.makeBackup("GAME_1", files, kNoon); }), "") << c.name;
         EXPECT_EQ(fileTree(game.path()), before) << c.name;
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 TEST(BackupStore, FindBackupTakesTheTimeInAnyFormOrTheNewest) {
@@ -354,7 +361,7 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
         {"a game file is a link",
          [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>&) {
              fs::remove(g.slotPath(1) / "BASE.DAT");
-             fs::create_symlink(g.path() / "outside", g.slotPath(1) / "BASE.DAT");
+             test::symlinkOrNotMade(g.path() / "outside", g.slotPath(1) / "BASE.DAT");
          },
          Why::link},
         {"a game file has a second name",
@@ -364,12 +371,7 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
          Why::hardLinked},
         {"a running copy holds a lock",
          [](const GameFolder& g, const BackupEntry&, std::vector<UniqueFd>& held) {
-             UniqueFd fd(::open((g.slotPath(1) / "BASE.DAT").c_str(), O_RDWR));
-             struct flock lock {};
-             lock.l_type = F_WRLCK;
-             lock.l_whence = SEEK_SET;
-             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
-             held.push_back(std::move(fd));
+             held.push_back(test::lockAsRunningCopy(g.slotPath(1) / "BASE.DAT"));
          },
          Why::inUse},
         {"the backup's manifest says incomplete",
@@ -393,6 +395,7 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
          },
          Why::incomplete},
     };
+    test::SkippedCases skipped;
     for (const Case& c : cases) {
         GameFolder game;
         writeSavegame(game, 1);
@@ -403,13 +406,14 @@ TEST(BackupStore, RestoreRefusesAndChangesNothing) {
             store.makeBackup("GAME_1", readGameFiles(open.savegame.get()), kNoon);
         game.write(1, "LIGLOB.DAT", test::moneyBytes(500000000));
         std::vector<UniqueFd> held;
-        c.spoil(game, backup, held);
+        if (!skipped.made(c.name, [&] { c.spoil(game, backup, held); })) continue;
         const auto before = fileTree(game.path());
         const auto why = whyRefused(
             [&] { (void)store.restore(open.savegame.get(), "GAME_1", backup, kNoon + 5); });
         EXPECT_EQ(why, c.why) << c.name;
         EXPECT_EQ(fileTree(game.path()), before) << c.name;
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 // The editor's own lock: a SaveFolder with a game file open (as a running copy of the program
@@ -509,29 +513,15 @@ TEST(BackupStore, AManifestWithDosLineEndsReadsAsItIs) {
     EXPECT_EQ(f.store.readBackup("GAME_2", listed[0]), f.files());
 }
 
-// Makes writes beyond `bytes` fail with EFBIG while it lives, as a quota on file sizes does.
-struct FileSizeLimit {
-    rlimit saved{};
-    void (*handler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes) {
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
-};
-
 TEST(BackupStore, ARefusedBackupLeavesNoFolderItMade) {
+    if (const std::string missing = test::fileSizeLimitMissing(); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
     Fixture f(1);
     f.game.write(1, "SOLDIER.DAT", std::string(17500, '\7'));
     const auto before = fileTree(f.game.path());
     const auto why = whyRefused([&] {
-        FileSizeLimit limit(4096);
+        test::FileSizeLimit limit(4096);
         (void)f.store.backUpSavegame(f.open.savegame.get(), "GAME_1", {}, kNoon);
     });
     EXPECT_EQ(why, BackupRefused::Why::full);
@@ -540,6 +530,10 @@ TEST(BackupStore, ARefusedBackupLeavesNoFolderItMade) {
 }
 
 TEST(BackupStore, ASparseFileIsCopiedAsItIsHolesAndAll) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows copies every file whole: the program asks no file system there for "
+                    "holes, and the C runtime gives no blocks to count";
+#else
     Fixture f(1);
     constexpr off_t kGigabyte = off_t{1} << 30;
     {
@@ -579,16 +573,14 @@ TEST(BackupStore, ASparseFileIsCopiedAsItIsHolesAndAll) {
     ASSERT_EQ(::stat((f.game.slotPath(1) / "SOLDIER.DAT").c_str(), &restored), 0);
     EXPECT_EQ(restored.st_size, kGigabyte);
     EXPECT_LE(restored.st_blocks, original.st_blocks + 64);
+#endif
 }
 
 TEST(BackupStore, ABackupFileOfAnotherSizeThanItsManifestIsRefusedUnread) {
     Fixture f(1);
     const BackupEntry made = f.store.makeBackup("GAME_1", f.files(), kNoon);
     const fs::path base = manifestOf(f.game, 1, made).parent_path() / "BASE.DAT";
-    {
-        UniqueFd fd(::open(base.c_str(), O_WRONLY));
-        ASSERT_EQ(::ftruncate(fd.get(), off_t{3} << 30), 0);  // 3 GB, sparse
-    }
+    fs::resize_file(base, std::uintmax_t{3} << 30);  // 3 GB, sparse
     EXPECT_EQ(whyRefused([&] { (void)f.store.readBackup("GAME_1", made); }),
               BackupRefused::Why::incomplete);
     EXPECT_EQ(whyRefused(
@@ -604,7 +596,7 @@ TEST(BackupStore, ARestoreIsAllOrNothing) {
         const char* name;
         std::function<int(RestoreStep, std::size_t)> fault;
         std::function<void(const GameFolder&)> spoil;
-        rlim_t sizeLimit;  // 0: none
+        std::int64_t sizeLimit;  // 0: none
         Why why;
         bool backupStays;  // the backup of the state before is kept
     };
@@ -624,7 +616,15 @@ TEST(BackupStore, ARestoreIsAllOrNothing) {
         {"the third rename fails", at(RestoreStep::rename, 2, EIO), none, 0, Why::undone, true},
         {"the last step fails", at(RestoreStep::rename, 3, EROFS), none, 0, Why::undone, true},
     };
+    test::SkippedCases skipped;
     for (const Case& c : cases) {
+        if (c.sizeLimit != 0 && !skipped.made(c.name, [] {
+                if (!test::fileSizeLimitMissing().empty()) {
+                    throw test::NotMadeHere{test::fileSizeLimitMissing()};
+                }
+            })) {
+            continue;
+        }
         Fixture f(1);
         f.game.write(1, "SOLDIER.DAT", std::string(17500, '\5'));
         const BackupEntry backup = f.store.makeBackup("GAME_1", f.files(), kNoon);
@@ -638,7 +638,7 @@ TEST(BackupStore, ARestoreIsAllOrNothing) {
         f.store.setFaultForTests(c.fault);
         std::optional<Why> why;
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<test::FileSizeLimit> limit;
             if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
             why = whyRefused(
                 [&] { (void)f.store.restore(f.open.savegame.get(), "GAME_1", backup, kNoon + 9); });
@@ -651,6 +651,7 @@ TEST(BackupStore, ARestoreIsAllOrNothing) {
             EXPECT_EQ(f.store.listBackups("GAME_1").size(), 2u) << c.name;
         }
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "fatal/fatal_error.hpp"
 #include "savefolder/save_folder.hpp"
+#include "support/file_faults.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {
@@ -62,9 +63,8 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         bool readable = false;  // a file only read may have other names: nothing is written
     };
     const auto symlinkTo = [](const fs::path& to, const fs::path& at) {
-        std::error_code error;
-        fs::create_symlink(to, at, error);
-        return !error;
+        test::symlinkOrNotMade(to, at);
+        return true;
     };
     const Shape shapes[] = {
         {"absolute link out",
@@ -91,17 +91,16 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         {"folder", [](Outside&, const fs::path& at) { return fs::create_directory(at); },
          "is a folder"},
     };
+    test::SkippedCases skipped;
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         Outside o;
         const fs::path at = o.game.slotPath(1) / "BASE.DAT";
-        if (!shape.make(o, at)) {
-#ifdef _WIN32
-            continue;  // symbolic links need a privilege that Windows may not grant
-#else
+        bool made = false;
+        if (!skipped.made(shape.name, [&] { made = shape.make(o, at); })) continue;
+        if (!made) {
             ADD_FAILURE() << "cannot make the " << shape.name << " here";
             continue;
-#endif
         }
         const std::string game2 = o.game.read(2, "BASE.DAT");
         SaveFolder folder(o.game.path());
@@ -118,13 +117,12 @@ TEST(GameFileSafety, LinksHardLinksAndSpecialFilesAreNeverOpened) {
         EXPECT_EQ(o.game.read(2, "BASE.DAT"), game2);
         EXPECT_FALSE(fs::exists(o.root / "gone"));
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 TEST(GameFileSafety, AFifoIsReadAsNoFileWithoutBlocking) {
     GameFolder game;
-    if (::mkfifo((game.slotPath(1) / "SAVEINFO.DAT").c_str(), 0644) != 0) {
-        GTEST_SKIP() << "no FIFOs here";
-    }
+    if (!test::makeFifo(game.slotPath(1) / "SAVEINFO.DAT")) GTEST_SKIP() << test::kNoFifos;
     SaveFolder folder(game.path());
     folder.changeFolder("GAME_1");
     EXPECT_FALSE(folder.openForReading("SAVEINFO.DAT"));
@@ -139,9 +137,7 @@ TEST(GameFileSafety, TheSavegameFolderItselfMayBeALink) {
     fs::create_directory(kept);
     writeFile(kept / "LIGLOB.DAT", "abcdefgh");
     fs::remove_all(o.game.slotPath(3));
-    std::error_code error;
-    fs::create_directory_symlink(kept, o.game.slotPath(3), error);
-    if (error) GTEST_SKIP() << "no symbolic links here";
+    if (!test::makeSymlink(kept, o.game.slotPath(3), true)) GTEST_SKIP() << test::kNoSymlinks;
     SaveFolder folder(o.game.path());
     folder.changeFolder("GAME_3");
     folder.openSaveFile("LIGLOB.DAT");

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fatal/fatal_error.hpp"
+#include "support/file_faults.hpp"
 #include "support/game_folder.hpp"
 
 namespace vantor {
@@ -134,7 +135,7 @@ TEST(SaveFolder, FileExistsOnlyForPlainVisibleFiles) {
 
 TEST(SaveFolder, AFifoIsRefusedWithoutBlocking) {
     GameFolder game;
-    ASSERT_EQ(::mkfifo((game.slotPath(1) / "BASE.DAT").c_str(), 0644), 0);
+    if (!test::makeFifo(game.slotPath(1) / "BASE.DAT")) GTEST_SKIP() << test::kNoFifos;
     SaveFolder folder(game.path());
     folder.changeFolder("GAME_1");
     EXPECT_EQ(fatalCode([&] { folder.openSaveFile("BASE.DAT"); }), 75);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "savefolder/backup_guard.hpp"
 #include "shell/main_menu.hpp"
+#include "support/file_faults.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
 #include "tables/texts.hpp"
@@ -84,19 +84,27 @@ TEST(MainMenu, ARefusedBackupNamesItsCauseAndCreatesNoFile) {
         {"a link in another game file",
          [](test::Harness& h) {
              fs::remove(h.game.slotPath(1) / "BASE.DAT");
-             fs::create_symlink(h.game.path() / "elsewhere", h.game.slotPath(1) / "BASE.DAT");
+             test::symlinkOrNotMade(h.game.path() / "elsewhere", h.game.slotPath(1) / "BASE.DAT");
          },
          false, "Keine Sicherung, nichts gespeichert - Datei ist ein Link (SPACE)"},
         {"a full disk (a file-size limit)",
          [](test::Harness& h) { h.game.write(1, "SOLDIER.DAT", std::string(17500, '\1')); }, true,
          "Keine Sicherung, nichts gespeichert - Datenträger voll (SPACE)"},
     };
+    test::SkippedCases skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::Harness h;
         test::writeDemoGame(h.game);
         fs::remove(h.game.slotPath(1) / "LIGLOB.DAT");
-        c.spoil(h);
+        if (!skipped.made(c.name, [&] {
+                if (c.limitSizes && !test::fileSizeLimitMissing().empty()) {
+                    throw test::NotMadeHere{test::fileSizeLimitMissing()};
+                }
+                c.spoil(h);
+            })) {
+            continue;
+        }
         BackupGuard guard;
         RunState state;
         std::string said;
@@ -104,25 +112,19 @@ TEST(MainMenu, ARefusedBackupNamesItsCauseAndCreatesNoFile) {
         h.keys.then([&] { said = trimmed(h.text(23, 10, 66)); });
         h.keys.type(" ");
         h.keys.press("\x1b");
-        rlimit saved{};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.limitSizes) {
-            rlimit limit = saved;
-            limit.rlim_cur = 4096;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        std::optional<test::FileSizeLimit> limit;
+        if (c.limitSizes) limit.emplace(4096);
         const bool ran = h.run(1, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
             (void)runMainMenu(console, test::germanUi(), folder, "1", state);
         });
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
+        limit.reset();
         EXPECT_TRUE(ran);
         EXPECT_EQ(said, c.message);
         EXPECT_FALSE(h.game.exists(1, "LIGLOB.DAT"));
         EXPECT_FALSE(fs::is_directory(h.game.path() / "VANTOR.BAK" / "GAME_1"));
     }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 }  // namespace

@@ -207,7 +207,6 @@ TEST_F(SoldierOtherWriter, RecordsAfterThe250thArePastTheEnd) {
 // writes nothing and says so where the message above stands; the editor goes on, and the same
 // key once the backup can be made writes the edit.
 TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) {
-    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     const struct {
         const char* key;
         std::size_t offset;  // a byte the edit changes

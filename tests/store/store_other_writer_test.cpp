@@ -115,7 +115,6 @@ TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
 // writes nothing, says so where the save message stands, and the edited quantities stay on
 // the screen and in memory, so a later save, once the backup can be made, writes them.
 TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuantities) {
-    if (!kBackupsAvailable) GTEST_SKIP() << "this build makes no backups";
     writeBases(gappedBases());  // base 1 holds 11 of item 1
     const fs::path blocked = h.game.path() / "VANTOR.BAK";
     std::ofstream(blocked) << "in the way";

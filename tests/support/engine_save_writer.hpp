@@ -28,6 +28,12 @@ struct EngineSoldierSample {
     std::string armor = "STR_NONE_UC";
     int bravery = 40;  // the engine's units
     int recovery = 0;  // written only when not 0
+    // The id of the craft the soldier is assigned to, none when 0.
+    int craft = 0;
+    // Written only when set, as the engine does; the corpse is the extended engine's mark on
+    // a dead soldier.
+    bool psiTraining = false;
+    bool corpseRecovered = false;
 };
 
 struct EngineBaseSample {

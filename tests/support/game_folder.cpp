@@ -1,8 +1,7 @@
 #include "support/game_folder.hpp"
 
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,10 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A new folder of its own under the temporary folder (as mkdtemp, which Windows lacks).
 fs::path freshTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantor-game-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
+    static std::mt19937_64 random{std::random_device{}()};
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "vantor-game-";
+        for (int i = 0; i < 10; ++i) name += kLetters[random() % kLetters.size()];
+        const fs::path folder = fs::temp_directory_path() / name;
+        if (fs::create_directory(folder)) return folder;
+    }
+    throw std::runtime_error("no new temporary folder could be made");
 }
 
 void put(std::string& bytes, std::int64_t offset, std::uint8_t value) {

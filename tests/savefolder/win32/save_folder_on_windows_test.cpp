@@ -1,5 +1,5 @@
-// SaveFolder on the Windows file calls of win32_posix.hpp: what the C runtime would do
-// differently from a POSIX system if those calls were not there.
+// SaveFolder on the Win32 file calls (src/savefolder/win32/file_system.cpp): what the C runtime
+// would do differently from a POSIX system if those calls were not there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
