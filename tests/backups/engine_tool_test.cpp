@@ -139,7 +139,8 @@ TEST(EngineTool, ShowJsonCarriesTheNumbersUnderTheDosKeys) {
         }
     }
     EXPECT_TRUE(zrbite) << r.out;
-    EXPECT_NE(json->find("soldiers"), nullptr);
+    // The soldiers come as the savegame offers them (savegame_report_test.cpp shows them).
+    EXPECT_EQ(json->find("soldiers")->kind, test::Json::Kind::array);
 }
 
 TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
