@@ -149,12 +149,16 @@ TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
     folder.writeSave("campaign.sav", sample);
     backUp(folder, "campaign.sav", kNoon);
     sample.funds.back() = 500000000;
-    sample.bases[0].items[5].second = 351;  // STR_ZRBITE
+    sample.bases[0].items[5].second = 351;        // STR_ZRBITE
+    sample.bases[0].facilities[4].buildTime = 1;  // the laboratory at x 4, y 4
     folder.writeSave("campaign.sav", sample);
     const ToolRun text = run(folder, Command::changes, 1);
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Geld: 3.987.650 -> 500.000.000\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find(", Lager Zrbit: 350 -> 351\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(", Reihe 5, Spalte 5: Labor (17 Tage) -> Labor (1 Tag)\n"),
+              std::string::npos)
+        << text.out;
     const ToolRun json = run(folder, Command::changes, 0, "campaign.sav", "", true);
     ASSERT_EQ(json.status, 0) << json.err;
     const std::optional<test::Json> parsed = test::parseJson(json.out);
@@ -235,6 +239,28 @@ TEST(EngineTool, ARefusedRestoreLeavesTheSaveAsItWas) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(folder.read("campaign.sav"), edited);
     }
+}
+
+TEST(EngineTool, ABackupThatIsNotAsItsManifestSaysIsNotRestored) {
+    EngineSaveFolder folder;
+    folder.writeSave("campaign.sav", test::sampleEngineSave(test::EngineStyle::classic, true));
+    backUp(folder, "campaign.sav", kNoon);
+    const std::string now = folder.read("campaign.sav");
+    for (const auto& day : fs::directory_iterator(folder.path() / "VANTOR.BAK/campaign.sav")) {
+        for (const auto& backup : fs::directory_iterator(day.path())) {
+            std::string spoilt = now;
+            spoilt[spoilt.size() / 2] ^= 1;  // the same size, one bit changed
+            EngineSaveFolder(backup.path()).write("campaign.sav", spoilt);
+        }
+    }
+    const ToolRun r = run(folder, Command::restore, 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("vantor: Sicherung ")) << r.err;
+    EXPECT_NE(r.err.find(" ist unvollständig\n"), std::string::npos) << r.err;
+    EXPECT_EQ(folder.read("campaign.sav"), now);
+    const ToolRun changes = run(folder, Command::changes, 1);
+    EXPECT_EQ(changes.status, 1);
+    EXPECT_EQ(changes.err, r.err);
 }
 
 TEST(EngineTool, ARestoreOnAFullDiskLeavesTheSaveAndNoTemporaryFile) {
