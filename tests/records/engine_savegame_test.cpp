@@ -509,15 +509,108 @@ TEST(EngineSavegame, TheTemporaryFileAndTheSavesMode) {
     }
 }
 
-TEST(EngineSavegame, LayoutWritesAndSoldiersAreNotOfferedYet) {
-    Fixture fixture(engineSaveBytes(sampleEngineSave(EngineStyle::classic, false)));
-    std::unique_ptr<Savegame> savegame = fixture.open();
-    const BaseLayout layout = savegame->layout(1);
-    EXPECT_THROW((void)savegame->writeLayout(1, layout, layout), std::logic_error);
-    EXPECT_THROW((void)savegame->copyLayout(1, 2, {layout, layout}, layout), std::logic_error);
-    EXPECT_THROW(savegame->openSoldiers(), std::logic_error);
-    EXPECT_THROW((void)savegame->soldierAt(0), std::logic_error);
-    EXPECT_EQ(fixture.onDisk(), fixture.original);
+// The first base's sub pen (cells 1, 2, 7, 8) and a mod's facility on cell 31 (x 0, y 5).
+constexpr char kModFacility[] = "STR_MOD_DEEP_BAR";
+constexpr int kModCell = 31;
+
+EngineSaveSample withModFacility(const Variant& variant) {
+    EngineSaveSample sample = sampleOf(variant);
+    sample.bases[0].facilities.push_back({kModFacility, 0, 5, 0});
+    return sample;
+}
+
+TEST(EngineSavegame, LayoutsAreWrittenThroughTheInterfaceOrRefusedWithTheirReason) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        const std::string eol = variant.eol();
+        Fixture fixture(engineSaveBytes(withModFacility(variant)));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        EXPECT_TRUE(savegame->marksUnknownFacilities());
+        ASSERT_EQ(savegame->openBases().size(), 2U);
+        const BaseLayout shown = savegame->layout(1);
+        EXPECT_EQ(codeOf(shown, kModCell), kUnknownFacilityCode);
+        EXPECT_EQ(codeOf(shown, 1), kEngineSubPenCode);
+
+        // Clearing the mod's facility, and taking away the only sub pen of a base with a craft:
+        // refused, nothing written.
+        BaseLayout cleared = shown;
+        codeOf(cleared, kModCell) = kEmptyCellCode;
+        daysOf(cleared, kModCell) = kEmptyCellDays;
+        const WriteOutcome overMod = savegame->writeLayout(1, shown, cleared);
+        EXPECT_EQ(overMod.kind, WriteOutcome::Kind::refused);
+        EXPECT_EQ(overMod.refusal, WriteRefusal::unknownFacility);
+        BaseLayout noPen = shown;
+        for (int cell : {1, 2, 7, 8}) {
+            codeOf(noPen, cell) = kEmptyCellCode;
+            daysOf(noPen, cell) = kEmptyCellDays;
+        }
+        const WriteOutcome hangar = savegame->writeLayout(1, shown, noPen);
+        EXPECT_EQ(hangar.kind, WriteOutcome::Kind::refused);
+        EXPECT_EQ(hangar.refusal, WriteRefusal::tooFewSubPens);
+        // Copying base 2's layout over base 1 covers the mod's facility.
+        const std::vector<BaseLayout> both = {shown, savegame->layout(2)};
+        EXPECT_EQ(savegame->copyLayout(1, 1, both, both[1]).refusal, WriteRefusal::unknownFacility);
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+
+        // A workshop (code 3) added on cell 36 (x 5, y 5): one new entry after the last.
+        BaseLayout edited = shown;
+        codeOf(edited, 36) = 3;
+        daysOf(edited, 36) = 0;
+        ASSERT_TRUE(savegame->writeLayout(1, shown, edited));
+        const std::string entry = "      - type: " + std::string(engineFacilityId(3)) + eol +
+                                  "        x: 5" + eol + "        y: 5" + eol;
+        EXPECT_TRUE(differsExactlyBy(fixture.original, fixture.onDisk(),
+                                     {insertBefore(fixture.original, "    soldiers:", entry)}));
+        EXPECT_EQ(savegame->layout(1), edited);
+        // Writing over the layout as it was shown before finds the file changed.
+        EXPECT_EQ(savegame->writeLayout(1, shown, edited).kind, WriteOutcome::Kind::changedByOther);
+        savegame->endEditing();
+    }
+}
+
+TEST(EngineSavegame, SoldiersAreShownChangedAndRevivedThroughTheInterface) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        Fixture fixture(engineSaveBytes(sampleOf(variant)));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        savegame->openSoldiers();
+        const SoldierSlot first = savegame->soldierAt(0);
+        ASSERT_EQ(first.kind, SoldierSlot::Kind::soldier);
+        EXPECT_EQ(first.soldier.name, "J\x94rg M\x81ller");  // in the console's code page
+        EXPECT_EQ(first.soldier.rank, 2);
+        const SoldierSlot dead = savegame->soldierAt(3);
+        ASSERT_EQ(dead.kind, SoldierSlot::Kind::soldier);
+        EXPECT_TRUE(dead.soldier.dead);
+        EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        // Another soldier than the one shown is the editor's fault.
+        SoldierValues other = first.soldier;
+        other.name = "Someone";
+        EXPECT_THROW((void)savegame->changeSoldier(0, other, {}), std::logic_error);
+
+        SoldierChange promote;
+        promote.rank = 4;
+        ASSERT_TRUE(savegame->changeSoldier(0, first.soldier, promote));
+        const std::string promoted = fixture.onDisk();
+        EXPECT_TRUE(differsExactlyBy(fixture.original, promoted,
+                                     {changeAt(fixture.original, "rank: 2", "rank: 4")}));
+        EXPECT_EQ(savegame->soldierAt(0).soldier.rank, 4);
+
+        // A rank for the dead soldier brings him back into the first base.
+        SoldierChange revive;
+        revive.rank = 0;
+        ASSERT_TRUE(savegame->changeSoldier(3, dead.soldier, revive));
+        const YamlNode game = gameOf(fixture.onDisk());
+        const YamlNode& soldiers = game["bases"].items.at(0)["soldiers"];
+        ASSERT_EQ(soldiers.items.size(), 3U);
+        EXPECT_EQ(soldiers.items[2]["name"].scalar, "Pierre Dubois");
+        EXPECT_FALSE(soldiers.items[2].has("death"));
+        EXPECT_EQ(soldiers.items[0]["rank"].scalar, "4");
+        const SoldierSlot back = savegame->soldierAt(2);
+        EXPECT_EQ(back.soldier.name, "Pierre Dubois");
+        EXPECT_FALSE(back.soldier.dead);
+        EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        savegame->endEditing();
+    }
 }
 
 }  // namespace
