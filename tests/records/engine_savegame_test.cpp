@@ -539,8 +539,9 @@ TEST(EngineSavegame, AWriteIsDurableInItsOrder) {
     std::vector<std::string> calls;
     std::istringstream lines(readFile(log));
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t call = line.find(' ');
-        if (call != std::string::npos) calls.push_back(line.substr(call + 1));
+        // After the process id, which strace pads with blanks.
+        const std::size_t call = line.find_first_not_of(' ', line.find(' '));
+        if (call != std::string::npos) calls.push_back(line.substr(call));
     }
     // The first call from `from` on that begins with `prefix` and holds `part`.
     const auto find = [&](const std::string& prefix, std::size_t from,
