@@ -8,26 +8,24 @@
 #include "baseeditor/exit_check.hpp"
 #include "baseeditor/grid_screen.hpp"
 #include "console/keys.hpp"
-#include "records/base_record.hpp"
 #include "screenparts/base_list_prompt.hpp"
 
 namespace vantor {
 
-void runBaseEditor(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+void runBaseEditor(TextConsole& console, const Interface& ui, Savegame& game) {
     const BaseListTexts baseList{ui.texts.baseEditor.title.text,
                                  ui.texts.baseEditor.basePrompt.text,
                                  ui.texts.baseList.noBase.text};
-    folder.openSaveFile(kBaseFile);
     BaseEditorState state;
-    state.bases = scanUsedBases(folder);
+    state.bases = game.openBases();
     const std::optional<int> chosen = chooseBase(console, state.bases, baseList);
     if (!chosen) {
         // No base in use: the message was shown; back to the main menu.
-        folder.closeFiles();
+        game.endEditing();
         return;
     }
     state.baseNumber = *chosen;
-    state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
+    state.layout = game.layout(state.baseNumber);
     state.fileLayout = state.layout;
     drawBaseScreen(console, ui, state);
 
@@ -39,12 +37,12 @@ void runBaseEditor(TextConsole& console, const Interface& ui, SaveFolder& folder
         } else if (keys::isEitherCase(key, 'l')) {
             clearAllDialog(console, ui, state);
         } else if (keys::isEitherCase(key, 's')) {
-            saveDialog(console, ui, folder, state);
+            saveDialog(console, ui, game, state);
         } else if (keys::isEitherCase(key, 'b')) {
-            copyDialog(console, ui, folder, state);
+            copyDialog(console, ui, game, state);
         } else if (keys::isChar(key, keys::kEscape)) {
             if (leaveBaseEditor(console, ui, state)) {
-                folder.closeFiles();
+                game.endEditing();
                 return;
             }
         }

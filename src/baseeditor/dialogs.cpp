@@ -19,51 +19,39 @@ namespace {
 // the screen is drawn anew. When another program changed what the write would replace, or put
 // another file under the name, the edited base's layout is read again from the file first;
 // when no backup could be made, the screen shows the layout as edited, still unsaved.
-void notWritten(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                BaseEditorState& state, const WriteOutcome& outcome) {
+void notWritten(TextConsole& console, const Interface& ui, Savegame& game, BaseEditorState& state,
+                const WriteOutcome& outcome) {
     drawMessageBox(console);
-    showNotice(console, {23, 3, 4, 0, false, 0}, notWrittenText(ui.texts, outcome, kBaseFile), [&] {
-        if (outcome.kind == WriteOutcome::Kind::changedByOther) {
-            reopenChangedBaseFile(folder, state.bases);
-            state.layout = readBaseLayout(folder, state.bases.recordOf(state.baseNumber));
-            state.fileLayout = state.layout;
-        }
-        drawBaseScreen(console, ui, state);
-    });
+    showNotice(console, {23, 3, 4, 0, false, 0},
+               notWrittenText(ui.texts, outcome, game.basesFileName()), [&] {
+                   if (outcome.kind == WriteOutcome::Kind::changedByOther) {
+                       state.layout = game.layout(state.baseNumber);
+                       state.fileLayout = state.layout;
+                   }
+                   drawBaseScreen(console, ui, state);
+               });
 }
 
-// The layouts of bases 1..usedBaseCount as the copy box opens: the bytes a copy will replace.
-// The edited base's own record counts as the screen had it.
-std::vector<BaseLayout> copyTargets(SaveFolder& folder, const BaseEditorState& state) {
+// The layouts of bases 1..baseCount as the copy box opens: what a copy will replace. The
+// edited base's own layout counts as the screen had it.
+std::vector<BaseLayout> copyTargets(Savegame& game, const BaseEditorState& state) {
     std::vector<BaseLayout> targets;
-    for (int n = 1; n <= state.bases.usedBaseCount(); ++n) {
-        targets.push_back(n == state.baseNumber ? state.fileLayout
-                                                : readBaseLayout(folder, state.bases.recordOf(n)));
+    for (int n = 1; n <= state.baseCount(); ++n) {
+        targets.push_back(n == state.baseNumber ? state.fileLayout : game.layout(n));
     }
     return targets;
 }
 
-// Writes the layout into bases `first`..`last`, each only over the bytes of `targets`; all of
+// Writes the layout into bases `first`..`last`, each only over the layout of `targets`; all of
 // them are checked before the first is written, so a change by another program leaves every
-// record as it was.
-WriteOutcome copyInto(SaveFolder& folder, BaseEditorState& state,
+// base as it was.
+WriteOutcome copyInto(Savegame& game, BaseEditorState& state,
                       const std::vector<BaseLayout>& targets, int first, int last) {
-    const auto shown = [&](int n) -> const BaseLayout& {
-        return targets.at(static_cast<std::size_t>(n - 1));
-    };
-    for (int n = first; n <= last; ++n) {
-        if (!baseLayoutStillIs(folder, state.bases.recordOf(n), shown(n))) {
-            return WriteOutcome::changedByOther();
-        }
+    WriteOutcome outcome = game.copyLayout(first, last, targets, state.layout);
+    if (outcome && state.baseNumber >= first && state.baseNumber <= last) {
+        state.fileLayout = state.layout;
     }
-    for (int n = first; n <= last; ++n) {
-        WriteOutcome outcome =
-            writeBaseLayoutOver(folder, state.bases.recordOf(n), shown(n), state.layout);
-        if (!outcome) return outcome;
-    }
-    folder.makeDurable();
-    if (state.baseNumber >= first && state.baseNumber <= last) state.fileLayout = state.layout;
-    return WriteOutcome::written();
+    return outcome;
 }
 
 void drawCopyBox(TextConsole& console, const Texts& texts, const BaseEditorState& state) {
@@ -74,20 +62,20 @@ void drawCopyBox(TextConsole& console, const Texts& texts, const BaseEditorState
     console.printLineAt(13, 10, texts.baseEditor.copyToAll.text);
     for (int row = 14; row <= 22; ++row) console.printLineAt(row, 10, blankRow);
     console.printLineAt(23, 10, boxRule("╚"_cp, {41}, "╩"_cp, "╝"_cp));
-    for (int n = 1; n <= state.bases.usedBaseCount(); ++n) {
+    for (int n = 1; n <= state.baseCount(); ++n) {
         console.moveCursor(13 + n, 13);
         console.printNumber(n);
         console.printText("- ");
-        console.printText(state.bases.nameOf(n));
+        console.printText(state.nameOf(n));
         console.newLine();
     }
 }
 
-// The base number of a digit key 1..usedBaseCount, else 0.
-int copyTargetOf(std::string_view key, int usedBaseCount) {
+// The base number of a digit key 1..baseCount, else 0.
+int copyTargetOf(std::string_view key, int baseCount) {
     if (key.size() != 1 || key[0] < '1' || key[0] > '9') return 0;
     const int target = key[0] - '0';
-    return target <= usedBaseCount ? target : 0;
+    return target <= baseCount ? target : 0;
 }
 
 }  // namespace
@@ -110,8 +98,7 @@ void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& 
     drawBaseScreen(console, ui, state);
 }
 
-void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                BaseEditorState& state) {
+void saveDialog(TextConsole& console, const Interface& ui, Savegame& game, BaseEditorState& state) {
     const Text& question = ui.texts.baseEditor.saveQuestion;
     drawMessageBox(console);
     printAt(console, 23, 3, question.text);
@@ -120,11 +107,9 @@ void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
         const std::string key = console.waitKey();
         if (isNoKey(ui, key)) break;
         if (isYesKey(ui, key)) {
-            const int record = state.bases.recordOf(state.baseNumber);
             const WriteOutcome outcome =
-                writeBaseLayoutOver(folder, record, state.fileLayout, state.layout);
-            if (!outcome) return notWritten(console, ui, folder, state, outcome);
-            folder.makeDurable();
+                game.writeLayout(state.baseNumber, state.fileLayout, state.layout);
+            if (!outcome) return notWritten(console, ui, game, state, outcome);
             state.fileLayout = state.layout;
             // Still in red; the confirmation covers the whole question.
             printAt(console, 23, 3, ui.texts.baseEditor.saved.text);
@@ -136,25 +121,24 @@ void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
     drawBaseScreen(console, ui, state);
 }
 
-void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                BaseEditorState& state) {
+void copyDialog(TextConsole& console, const Interface& ui, Savegame& game, BaseEditorState& state) {
     console.setColours(7, 0);
     drawCopyBox(console, ui.texts, state);
-    const std::vector<BaseLayout> targets = copyTargets(folder, state);
-    const int count = state.bases.usedBaseCount();
+    const std::vector<BaseLayout> targets = copyTargets(game, state);
+    const int count = state.baseCount();
     for (;;) {
         const std::string key = console.waitKey();
         if (keys::isChar(key, keys::kEscape)) break;
         if (keys::isEitherCase(key, 'a')) {
-            const WriteOutcome outcome = copyInto(folder, state, targets, 1, count);
-            if (!outcome) return notWritten(console, ui, folder, state, outcome);
+            const WriteOutcome outcome = copyInto(game, state, targets, 1, count);
+            if (!outcome) return notWritten(console, ui, game, state, outcome);
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToAll.text);
             console.awaitSpace();
             break;
         }
         if (const int target = copyTargetOf(key, count)) {
-            const WriteOutcome outcome = copyInto(folder, state, targets, target, target);
-            if (!outcome) return notWritten(console, ui, folder, state, outcome);
+            const WriteOutcome outcome = copyInto(game, state, targets, target, target);
+            if (!outcome) return notWritten(console, ui, game, state, outcome);
             printAt(console, 22, 12, ui.texts.baseEditor.copiedToOne.text);
             console.awaitSpace();
             break;

@@ -1,11 +1,11 @@
 #pragma once
 // The three commands of the base screen that act on the whole layout: clear all (in memory
-// only), save into the chosen base's record, copy into one base or all bases. Each asks, waits
-// for its keys and ends with a full redraw of the base screen in command mode.
+// only), save into the chosen base, copy into one base or all bases. Each asks, waits for its
+// keys and ends with a full redraw of the base screen in command mode.
 
 #include "baseeditor/editor_state.hpp"
 #include "console/text_console.hpp"
-#include "savefolder/save_folder.hpp"
+#include "records/savegame.hpp"
 #include "tables/interface.hpp"
 
 namespace vantor {
@@ -14,14 +14,12 @@ namespace vantor {
 // Writes no file.
 void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& state);
 
-// Yes writes state.layout into the record of the edited base (its 72 layout bytes and nothing
-// else) and confirms; no or ESC write nothing.
-void saveDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                BaseEditorState& state);
+// Yes writes state.layout as the edited base's layout (and nothing else) and confirms; no or
+// ESC write nothing.
+void saveDialog(TextConsole& console, const Interface& ui, Savegame& game, BaseEditorState& state);
 
 // "A" writes state.layout into every base in use, the edited one included; a digit 1 up to the
 // number of bases writes it into that base only; ESC writes nothing. Other keys are ignored.
-void copyDialog(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                BaseEditorState& state);
+void copyDialog(TextConsole& console, const Interface& ui, Savegame& game, BaseEditorState& state);
 
 }  // namespace vantor

@@ -3,21 +3,27 @@
 // memory, and the edit-mode state. Created when the editor starts and dropped when it is left.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "records/base_record.hpp"
+#include "records/base_layout.hpp"
 
 namespace vantor {
 
 struct BaseEditorState {
-    UsedBases bases;      // scanned once on entry, in file order
-    int baseNumber = 1;   // the list number chosen, 1..bases.usedBaseCount()
-    BaseLayout layout{};  // read once on entry; the save and copy commands write it
+    std::vector<std::string> bases;  // the names of the bases in use, listed once on entry
+    int baseNumber = 1;              // the list number chosen, 1..baseCount()
+    BaseLayout layout{};             // read once on entry; the save and copy commands write it
     // The layout as the file held it when it was read or last saved: what the screen was
-    // drawn from. A save writes only over these bytes.
+    // drawn from. A save writes only over this layout.
     BaseLayout fileLayout{};
     bool editMode = false;
     int selectedCode = 0;  // the facility to add, 0..16
     int cursorCell = 1;    // the cell under the edit cursor, 1..36
+
+    int baseCount() const { return static_cast<int>(bases.size()); }
+    // The name of base number n, 1..baseCount().
+    const std::string& nameOf(int n) const { return bases.at(static_cast<std::size_t>(n - 1)); }
 };
 
 // True when a number entered by the user is a whole number from `low` to `high`. A number

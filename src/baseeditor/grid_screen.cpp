@@ -83,7 +83,7 @@ void drawBaseScreen(TextConsole& console, const Interface& ui, const BaseEditorS
     console.setColours(7, 0);
     console.clearScreen();
     console.moveCursor(2, 6);
-    console.printText(state.bases.nameOf(state.baseNumber));
+    console.printText(state.nameOf(state.baseNumber));
     console.newLine();
     drawGridFrame(console, ui.texts);
     drawLegend(console, ui.names);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "records/base_record.hpp"
+#include "records/base_layout.hpp"
 
 namespace vantor {
 
@@ -34,7 +34,7 @@ void removeFacility(BaseLayout& layout, int cell);
 // True when any cell holds the airlock.
 bool hasAirlock(const BaseLayout& layout);
 
-// Every cell empty: all 72 bytes 255.
+// Every cell empty: every code and every day 255.
 void clearLayout(BaseLayout& layout);
 
 }  // namespace vantor

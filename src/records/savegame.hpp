@@ -70,6 +70,7 @@ struct SoldierChange {
     std::optional<int> woundRecovery;
     std::optional<int> courage;
     std::optional<int> armour;
+    friend bool operator==(const SoldierChange&, const SoldierChange&) = default;
 };
 
 class Savegame {
@@ -77,13 +78,15 @@ class Savegame {
     virtual ~Savegame() = default;
 
     // Sets the money to 500,000,000 and nothing else; durable when written. May throw
-    // FileInUse when another program holds the file.
+    // FileInUse when another program holds the file. A change by another program is told as
+    // one of basesFileName(): only a save that is one file reports it, since the DOS money is
+    // written without reading it first.
     virtual WriteOutcome setMoney() = 0;
 
     // Gives every facility of every base in use that has 2 or more days of construction left
     // exactly 1 day; finished facilities and empty cells stay as they are. Durable when
     // written; a refusal before the first change leaves every base as it was. May throw
-    // FileInUse.
+    // FileInUse. A change by another program is told as for setMoney.
     virtual WriteOutcome shortenConstruction() = 0;
 
     // Begins an editor's work on the bases: their names as shown (in the console's code page),
@@ -128,12 +131,15 @@ class Savegame {
     virtual std::string soldiersFileName() const = 0;
 
     // Place `index` (0, 1, ...) of the soldier list as the file holds it now. Negative places
-    // do not exist; every place from the first end on is the end.
+    // do not exist (std::logic_error); the editor never asks for a place after the first end.
     virtual SoldierSlot soldierAt(int index) = 0;
 
     // Makes `change` to the soldier at `index`, who must still be `shown` (what soldierAt
-    // returned, name included): changedByOther, with nothing written, when the file no longer
-    // holds that soldier there. Not yet durable: see makeDurable.
+    // last returned for that place, name included; any other soldier throws
+    // std::logic_error): changedByOther, with nothing written, when the file no longer holds
+    // that soldier there. Where a change takes more than one write, another program's change
+    // between two of them also gives changedByOther, the writes before it made. Not yet
+    // durable: see makeDurable.
     virtual WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                        const SoldierChange& change) = 0;
 

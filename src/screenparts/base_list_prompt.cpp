@@ -6,14 +6,15 @@ namespace vantor {
 
 namespace {
 
-void drawBaseList(TextConsole& console, const UsedBases& bases, const BaseListTexts& texts) {
+void drawBaseList(TextConsole& console, const std::vector<std::string>& bases,
+                  const BaseListTexts& texts) {
     console.setColours(7, 0);
     console.clearScreen();
     console.printLineAt(1, 1, texts.title);
-    for (int n = 1; n <= bases.usedBaseCount(); ++n) {
+    for (int n = 1; n <= static_cast<int>(bases.size()); ++n) {
         console.moveCursor(n + 5, 15);
         console.printNumber(n);
-        console.printText(" = " + bases.nameOf(n));
+        console.printText(" = " + bases[static_cast<std::size_t>(n - 1)]);
         console.newLine();
     }
     console.newLine();
@@ -21,15 +22,15 @@ void drawBaseList(TextConsole& console, const UsedBases& bases, const BaseListTe
 
 // Only a whole number naming a listed base is taken: a fraction would name no base, so it is
 // refused like a number out of range.
-bool namesABase(double entry, const UsedBases& bases) {
-    return entry >= 1 && entry <= bases.usedBaseCount() && entry == std::floor(entry);
+bool namesABase(double entry, const std::vector<std::string>& bases) {
+    return entry >= 1 && entry <= static_cast<double>(bases.size()) && entry == std::floor(entry);
 }
 
 }  // namespace
 
-std::optional<int> chooseBase(TextConsole& console, const UsedBases& bases,
+std::optional<int> chooseBase(TextConsole& console, const std::vector<std::string>& bases,
                               const BaseListTexts& texts) {
-    if (bases.usedBaseCount() == 0) {
+    if (bases.empty()) {
         // The prompt could never be answered: say so where it would stand and go back.
         drawBaseList(console, bases, texts);
         console.printText(texts.noBase);

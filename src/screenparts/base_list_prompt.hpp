@@ -3,10 +3,11 @@
 // question which one to edit. Each editor passes its own texts.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/text_console.hpp"
-#include "records/base_record.hpp"
 
 namespace vantor {
 
@@ -17,11 +18,11 @@ struct BaseListTexts {
     std::string_view noBase;
 };
 
-// Shows the list of `bases` (number n on row n + 5, column 15) and asks until it gets a whole
-// number of 1..usedBaseCount; any other entry, a number with a fraction included, beeps and
-// shows the screen anew. With no base in use there is nothing to choose: the no-base line
+// Shows the names of the bases in use, `bases` (number n on row n + 5, column 15), and asks until
+// it gets a whole number of 1..bases.size(); any other entry, a number with a fraction included,
+// beeps and shows the screen anew. With no base in use there is nothing to choose: the no-base line
 // says so, the prompt waits for SPACE, and nothing is returned.
-std::optional<int> chooseBase(TextConsole& console, const UsedBases& bases,
+std::optional<int> chooseBase(TextConsole& console, const std::vector<std::string>& bases,
                               const BaseListTexts& texts);
 
 }  // namespace vantor

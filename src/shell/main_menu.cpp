@@ -5,6 +5,7 @@
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "quickedits/quick_edits.hpp"
+#include "records/dos_savegame.hpp"
 #include "screenparts/notice.hpp"
 #include "shell/settings_dialogs.hpp"
 #include "soldiers/soldier_editor.hpp"
@@ -70,6 +71,15 @@ void showRefusal(TextConsole& console, const Interface& ui, std::string_view slo
 
 MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& folder,
                      std::string_view slotText, RunState& state) {
+    DosSavegame game(folder);
+    const MenuExit exit = runMainMenu(console, ui, game, slotText, state);
+    folder.changeFolder("..");
+    if (exit == MenuExit::quit) console.clearScreen();
+    return exit;
+}
+
+MenuExit runMainMenu(TextConsole& console, const Interface& ui, Savegame& game,
+                     std::string_view slotText, RunState& state) {
     for (;;) {
         drawMainMenu(console, ui, slotText, state.settings);
         // Keys are tested in the order of the menu's key table; others are ignored.
@@ -79,25 +89,22 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& fold
             WriteOutcome outcome;  // of a quick edit
             try {
                 if (keys::isChar(key, '7')) {
-                    runStoreEditor(console, ui, folder);
+                    runStoreEditor(console, ui, game);
                 } else if (keys::isChar(key, '8')) {
-                    runBaseEditor(console, ui, folder);
+                    runBaseEditor(console, ui, game);
                 } else if (keys::isChar(key, '6')) {
                     armourDialog(console, ui.texts, state.settings);
                 } else if (keys::isChar(key, '5')) {
-                    outcome = shortenConstruction(console, ui, folder);
+                    outcome = shortenConstruction(console, ui, game);
                 } else if (keys::isChar(key, '4')) {
                     maxValueDialog(console, ui.texts, state.settings);
                 } else if (keys::isChar(key, keys::kEscape)) {
-                    folder.changeFolder("..");
-                    console.clearScreen();
                     return MenuExit::quit;
                 } else if (keys::isChar(key, '1')) {
-                    outcome = setMoney(console, ui, folder);
+                    outcome = setMoney(console, ui, game);
                 } else if (keys::isChar(key, '2')) {
-                    runSoldierEditor(console, ui, folder, state.settings, state.autoPassActive);
+                    runSoldierEditor(console, ui, game, state.settings, state.autoPassActive);
                 } else if (keys::isChar(key, '3')) {
-                    folder.changeFolder("..");
                     return MenuExit::anotherSavegame;
                 } else {
                     handled = false;
@@ -106,10 +113,11 @@ MenuExit runMainMenu(TextConsole& console, const Interface& ui, SaveFolder& fold
                 showRefusal(console, ui, slotText, state.settings,
                             busy.fileName + std::string(ui.texts.otherProgram.fileInUse.text));
             }
-            // No backup, no write: the feature ended, nothing was written, the program goes on.
+            // A quick edit not written (no backup, or a one-file save changed by another
+            // program): the feature ended, nothing was written, the program goes on.
             if (!outcome) {
                 showRefusal(console, ui, slotText, state.settings,
-                            notWrittenText(ui.texts, outcome, {}));
+                            notWrittenText(ui.texts, outcome, game.basesFileName()));
             }
         }
     }

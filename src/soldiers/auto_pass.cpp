@@ -7,14 +7,11 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive) {
     position = ListPosition{0, BrowseDirection::forward};
 }
 
-WriteOutcome maximiseShownSoldier(SaveFolder& folder, ListPosition& position, EditValues values,
-                                  bool autoPassActive, const SoldierRecord& shown) {
+WriteOutcome maximiseShownSoldier(Savegame& game, ListPosition& position, EditValues values,
+                                  bool autoPassActive, const SoldierValues& shown) {
     position.browseDirection = BrowseDirection::forward;
-    if (!soldierAtKeyPress(folder, position.recordOffset, shown)) {
-        return WriteOutcome::changedByOther();
-    }
-    WriteOutcome outcome = writeEdit(folder, position.recordOffset, shown, maximiseEdit(values));
-    if (outcome && autoPassActive) position.recordOffset += kSoldierRecordSize;
+    WriteOutcome outcome = game.changeSoldier(position.index, shown, maximiseEdit(values));
+    if (outcome && autoPassActive) position.index += 1;
     return outcome;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/text_console.hpp"
-#include "savefolder/save_folder.hpp"
+#include "records/savegame.hpp"
 #include "soldiers/soldier_edits.hpp"
 #include "soldiers/soldier_list.hpp"
 
@@ -16,13 +16,12 @@ namespace vantor {
 void startAutomaticPass(ListPosition& position, bool& autoPassActive);
 
 // "Z", and every key loop turn of a running pass: maximises the soldier at the position and
-// goes forward; while a pass runs it moves on to the next record as well. The record is read
-// at the key press: changedByOther, with nothing written and the position kept, when it no
-// longer holds `shown`, the bytes the screen was drawn from, or the file is no longer the one
-// under its name (soldierAtKeyPress); the position is kept too when the edit was not written.
-[[nodiscard]] WriteOutcome maximiseShownSoldier(SaveFolder& folder, ListPosition& position,
+// goes forward; while a pass runs it moves on to the next place as well. The change is made
+// only while the place still holds `shown`, the soldier the screen was drawn from
+// (Savegame::changeSoldier); when it was not written the position is kept.
+[[nodiscard]] WriteOutcome maximiseShownSoldier(Savegame& game, ListPosition& position,
                                                 EditValues values, bool autoPassActive,
-                                                const SoldierRecord& shown);
+                                                const SoldierValues& shown);
 
 // The key loop's next key. While a pass runs the keyboard is only polled, so the pass goes on
 // when no key is there (the empty text), and the console sends at most one frame per display

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "console/keys.hpp"
-#include "records/soldier_record.hpp"
 #include "screenparts/notice.hpp"
 #include "soldiers/auto_pass.hpp"
 #include "soldiers/soldier_edits.hpp"
@@ -16,21 +15,21 @@ namespace {
 
 class SoldierEditor {
   public:
-    SoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+    SoldierEditor(TextConsole& console, const Interface& ui, Savegame& game,
                   const EditorSettings& settings, bool& autoPassActive)
         : console_(console),
           ui_(ui),
-          folder_(folder),
+          game_(game),
           values_(editValues(settings)),
           autoPassActive_(autoPassActive) {}
 
     void run() {
-        folder_.openSaveFile(kSoldierFile);
+        game_.openSoldiers();
         if (!showSoldier()) return leaveWithoutSoldier();
         for (;;) {
             const std::string key = nextKey(console_, autoPassActive_);
             if (keys::isChar(key, keys::kEscape)) {
-                folder_.closeFiles();
+                game_.endEditing();
                 return;
             }
             if (!handle(key)) continue;  // the screen stays as it is
@@ -42,21 +41,20 @@ class SoldierEditor {
     // The key table in the order of its tests; false for a key that changes nothing.
     bool handle(const std::string& key) {
         if (keys::isEitherCase(key, 'w')) {
-            editAtKeyPress([](const SoldierRecord&) { return reviveEdit(); });
+            editShown(reviveEdit());
         } else if (keys::isExtended(key, keys::kRight)) {
             stepForward(position_);
         } else if (keys::isExtended(key, keys::kLeft)) {
             if (stepBackward(position_)) console_.beep();
         } else if (singleValueEdit(key, shown_, values_)) {
-            // "3" and "4" count on from the record as it is now, not as it was drawn.
-            editAtKeyPress(
-                [&](const SoldierRecord& now) { return *singleValueEdit(key, now, values_); });
+            // "3" and "4" count on from the soldier shown, which the file must still hold.
+            editShown(*singleValueEdit(key, shown_, values_));
         } else if (keys::isEitherCase(key, 'y')) {
             startAutomaticPass(position_, autoPassActive_);
         } else if (autoPassActive_ || keys::isEitherCase(key, 'z')) {
             // While a pass runs, every other key and the absence of one carry it on.
             const WriteOutcome outcome =
-                maximiseShownSoldier(folder_, position_, values_, autoPassActive_, shown_);
+                maximiseShownSoldier(game_, position_, values_, autoPassActive_, shown_);
             if (outcome) {
                 notDurable_ = true;
             } else {
@@ -68,45 +66,36 @@ class SoldierEditor {
         return true;
     }
 
-    // An edit of the record read at the key press; when another program changed any byte of
-    // it since the screen was drawn (put another soldier there), or replaced the file, nothing
-    // is written and the screen says so.
-    template <typename MakeEdit>
-    void editAtKeyPress(MakeEdit makeEdit) {
-        const std::optional<SoldierRecord> now =
-            soldierAtKeyPress(folder_, position_.recordOffset, shown_);
-        if (!now) return notWritten(WriteOutcome::changedByOther());
-        const WriteOutcome outcome =
-            writeEdit(folder_, position_.recordOffset, shown_, makeEdit(*now));
-        // A refused backup comes before the first byte; a change by another program may come
-        // after some fields were written.
+    // An edit of the soldier shown; when another program changed any value of it since the
+    // screen was drawn (put another soldier there), or replaced the file, nothing is written
+    // and the screen says so. A refused backup comes before the first value; a change by
+    // another program may come after some were written, which the next flush covers.
+    void editShown(const SoldierEdit& edit) {
+        const WriteOutcome outcome = game_.changeSoldier(position_.index, shown_, edit);
         if (outcome.kind != WriteOutcome::Kind::noBackup) notDurable_ = true;
         if (!outcome) notWritten(outcome);
     }
 
     // An edit that was not (wholly) written: the message stands below the dead line, in its
-    // colours. After a change by another program the file under the name is read again once
-    // SPACE was pressed; a refused backup stops a running pass (it would only be refused
-    // again). The caller then draws the soldier from the file.
+    // colours. A refused backup stops a running pass (it would only be refused again). The
+    // caller then draws the soldier from the file, which after a change by another program
+    // reads the file now under the name.
     void notWritten(const WriteOutcome& outcome) {
-        const bool changed = outcome.kind == WriteOutcome::Kind::changedByOther;
-        if (!changed) autoPassActive_ = false;
+        if (outcome.kind == WriteOutcome::Kind::noBackup) autoPassActive_ = false;
         showNotice(console_, {21, 5, 4, 1, true, 0},
-                   notWrittenText(ui_.texts, outcome, kSoldierFile), [&] {
-                       if (changed && !folder_.stillUnderItsName()) folder_.reopenSaveFile();
-                   });
+                   notWrittenText(ui_.texts, outcome, game_.soldiersFileName()));
     }
 
     // Finds the soldier from the current position and draws it; false when the file holds no
     // soldier. The end of the list ends a running pass.
     bool showSoldier() {
-        const FoundSoldier found = findSoldier(folder_, position_);
+        const FoundSoldier found = findSoldier(game_, position_);
         for (int i = 0; i < found.beeps; ++i) console_.beep();
         if (found.reachedEnd) autoPassActive_ = false;
         // Every edit is on the disk before the screen shows it; a running pass flushes once,
         // at its end, before its last screen.
         if (notDurable_ && !autoPassActive_) {
-            folder_.makeDurable();
+            game_.makeDurable();
             notDurable_ = false;
         }
         if (!found.soldier) return false;
@@ -120,24 +109,24 @@ class SoldierEditor {
     void leaveWithoutSoldier() {
         drawNoSoldierScreen(console_, ui_.texts);
         console_.awaitSpace();
-        folder_.closeFiles();
+        game_.endEditing();
     }
 
     TextConsole& console_;
     const Interface& ui_;
-    SaveFolder& folder_;
+    Savegame& game_;
     const EditValues values_;
     bool& autoPassActive_;
-    ListPosition position_{};  // byte 0, forward on every entry
-    SoldierRecord shown_{};    // the record on the screen, read after the latest handled key
+    ListPosition position_{};  // the first place, forward on every entry
+    SoldierValues shown_{};    // the soldier on the screen, read after the latest handled key
     bool notDurable_ = false;  // written since the latest flush
 };
 
 }  // namespace
 
-void runSoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+void runSoldierEditor(TextConsole& console, const Interface& ui, Savegame& game,
                       const EditorSettings& settings, bool& autoPassActive) {
-    SoldierEditor(console, ui, folder, settings, autoPassActive).run();
+    SoldierEditor(console, ui, game, settings, autoPassActive).run();
 }
 
 }  // namespace vantor

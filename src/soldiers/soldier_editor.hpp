@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/text_console.hpp"
-#include "savefolder/save_folder.hpp"
+#include "records/savegame.hpp"
 #include "soldiers/editor_settings.hpp"
 #include "tables/interface.hpp"
 
@@ -9,7 +9,7 @@ namespace vantor {
 
 // The soldier editor of main-menu key "2": runs until ESC, then returns to the main menu.
 // `autoPassActive` lives for the whole run: a pass left with ESC goes on at the next entry.
-void runSoldierEditor(TextConsole& console, const Interface& ui, SaveFolder& folder,
+void runSoldierEditor(TextConsole& console, const Interface& ui, Savegame& game,
                       const EditorSettings& settings, bool& autoPassActive);
 
 }  // namespace vantor

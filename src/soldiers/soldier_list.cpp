@@ -2,17 +2,16 @@
 
 namespace vantor {
 
-FoundSoldier findSoldier(SaveFolder& folder, ListPosition& position) {
+FoundSoldier findSoldier(Savegame& game, ListPosition& position) {
     FoundSoldier found;
     for (;;) {
-        std::optional<SoldierRecord> record = readSoldierRecord(folder, position.recordOffset);
-        const SoldierKind kind = kindOf(record);
-        if (kind == SoldierKind::emptySlot) {
+        SoldierSlot slot = game.soldierAt(position.index);
+        if (slot.kind == SoldierSlot::Kind::empty) {
             const bool forward = position.browseDirection == BrowseDirection::forward;
-            position.recordOffset += forward ? kSoldierRecordSize : -kSoldierRecordSize;
-            if (position.recordOffset < 0) {
-                // Back at the front after turning at the end: every record before the end is an
-                // empty slot, so there is no soldier to show.
+            position.index += forward ? 1 : -1;
+            if (position.index < 0) {
+                // Back at the front after turning at the end: every place before the end is
+                // empty, so there is no soldier to show.
                 if (found.reachedEnd) {
                     position = ListPosition{};
                     return found;
@@ -20,18 +19,18 @@ FoundSoldier findSoldier(SaveFolder& folder, ListPosition& position) {
                 ++found.beeps;
                 position = ListPosition{};
             }
-        } else if (endsTheList(kind)) {
+        } else if (slot.kind == SoldierSlot::Kind::end) {
             ++found.beeps;
             found.reachedEnd = true;
-            position.recordOffset -= kSoldierRecordSize;
+            position.index -= 1;
             position.browseDirection = BrowseDirection::backward;
-            if (position.recordOffset < 0) {
-                // The list ends at the first record: there is no soldier to show.
+            if (position.index < 0) {
+                // The list ends at the first place: there is no soldier to show.
                 position = ListPosition{};
                 return found;
             }
         } else {
-            found.soldier = std::move(record);
+            found.soldier = std::move(slot.soldier);
             return found;
         }
     }
@@ -39,14 +38,14 @@ FoundSoldier findSoldier(SaveFolder& folder, ListPosition& position) {
 
 void stepForward(ListPosition& position) {
     position.browseDirection = BrowseDirection::forward;
-    position.recordOffset += kSoldierRecordSize;
+    position.index += 1;
 }
 
 bool stepBackward(ListPosition& position) {
     position.browseDirection = BrowseDirection::backward;
-    position.recordOffset -= kSoldierRecordSize;
-    if (position.recordOffset >= 0) return false;
-    position.recordOffset = 0;
+    position.index -= 1;
+    if (position.index >= 0) return false;
+    position.index = 0;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The soldier screen: one record's values in the rows the user edits them by.
+// The soldier screen: one soldier's values in the rows the user edits them by.
 
 #include "console/text_console.hpp"
-#include "records/soldier_record.hpp"
+#include "records/savegame.hpp"
 #include "tables/interface.hpp"
 
 namespace vantor {
@@ -10,9 +10,9 @@ namespace vantor {
 // Draws the whole screen for `soldier` from a cleared screen, in 7 on 0; a dead soldier adds
 // the dead line in red on blue on row 20. Every value's first digit and the rank and armour
 // labels stand in column 28; a rank or armour code without a label shows its caption alone.
-void drawSoldierScreen(TextConsole& console, const Interface& ui, const SoldierRecord& soldier);
+void drawSoldierScreen(TextConsole& console, const Interface& ui, const SoldierValues& soldier);
 
-// The screen of a SOLDIER.DAT that holds no soldier: one line, which asks for SPACE.
+// The screen of a soldier list that holds no soldier: one line, which asks for SPACE.
 void drawNoSoldierScreen(TextConsole& console, const Texts& texts);
 
 }  // namespace vantor

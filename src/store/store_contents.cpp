@@ -2,7 +2,6 @@
 
 #include "console/cp437.hpp"
 #include "console/number_text.hpp"
-#include "records/store_slot_conversions.hpp"
 
 namespace vantor {
 
@@ -13,11 +12,9 @@ std::string itemLine(const ReferenceTables& names, int item, std::int64_t quanti
     return line;
 }
 
-StoreContents::StoreContents(const StoreBlock& block, const ReferenceTables& names)
-    : names_(&names), block_(block) {
+StoreContents::StoreContents(const StoreQuantities& quantities, const ReferenceTables& names)
+    : names_(&names), quantities_(quantities) {
     for (int item = 1; item <= kStoreItems; ++item) {
-        const std::size_t at = itemOffsetInStore(item);
-        quantities_[index(item)] = decodeSlot(block_[at], block_[at + 1]);
         lines_[index(item)] = itemLine(*names_, item, quantities_[index(item)]);
     }
 }
@@ -25,10 +22,6 @@ StoreContents::StoreContents(const StoreBlock& block, const ReferenceTables& nam
 void StoreContents::setQuantity(int item, std::int64_t quantity) {
     quantities_.at(index(item)) = quantity;
     lines_[index(item)] = itemLine(*names_, item, quantity);
-    const auto [low, high] = encodeSlot(quantity);
-    const std::size_t at = itemOffsetInStore(item);
-    block_[at] = low;
-    block_[at + 1] = high;
 }
 
 }  // namespace vantor

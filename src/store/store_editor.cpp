@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/keys.hpp"
-#include "records/base_record.hpp"
 #include "screenparts/base_list_prompt.hpp"
 #include "screenparts/notice.hpp"
 #include "store/store_contents.hpp"
@@ -39,14 +38,12 @@ enum class StoreExit { leave, anotherBase };
 // One base's store on the screen, from its choice until ESC or "A".
 class StoreSession {
   public:
-    StoreSession(TextConsole& console, const Interface& ui, SaveFolder& folder,
-                 const UsedBases& bases, int record)
+    StoreSession(TextConsole& console, const Interface& ui, Savegame& game, int base)
         : console_(console),
           ui_(ui),
-          folder_(folder),
-          bases_(bases),
-          record_(record),
-          shown_(readStoreBlock(folder, record)),
+          game_(game),
+          base_(base),
+          shown_(game.store(base)),
           store_(shown_, ui.names) {}
 
     StoreExit run(std::string_view baseName) {
@@ -83,30 +80,27 @@ class StoreSession {
   private:
     void scrollTo(int item) { selected_ = drawItemList(console_, store_, item); }
 
-    // The change goes into the block in memory at once; only the selected row is redrawn, also
+    // The change goes into the store in memory at once; only the selected row is redrawn, also
     // when the quantity stays at its bound.
     void change(std::int64_t quantity) {
         store_.setQuantity(selected_, quantity);
         drawSelectedLine(console_, store_, selected_);
     }
 
-    // The whole block goes to the file first, and only over the bytes the screen was drawn
-    // from; the message follows once the bytes are on the disk. Every message stands on row
-    // 23 and is blanked after SPACE. When another program changed the store in the file (or
-    // put another file under the name), the store is read again from the file; when no backup
-    // could be made, the list shows the quantities as edited, still unsaved.
+    // The store goes to the file first, and only over what the screen was drawn from; the
+    // message follows once it is on the disk. Every message stands on row 23 and is blanked
+    // after SPACE. When another program changed the store in the file (or put another file
+    // under the name), the store is read again from the file; when no backup could be made,
+    // the list shows the quantities as edited, still unsaved.
     void save() {
-        const WriteOutcome outcome = writeStoreBlockOver(folder_, record_, shown_, store_.block());
-        if (outcome) {
-            folder_.makeDurable();
-            shown_ = store_.block();
-        }
-        const std::string text = outcome ? std::string(ui_.texts.store.saved.text)
-                                         : notWrittenText(ui_.texts, outcome, kBaseFile);
+        const WriteOutcome outcome = game_.writeStore(base_, shown_, store_.quantities());
+        if (outcome) shown_ = store_.quantities();
+        const std::string text = outcome
+                                     ? std::string(ui_.texts.store.saved.text)
+                                     : notWrittenText(ui_.texts, outcome, game_.basesFileName());
         showNotice(console_, kMessagePlace, text, [&] {
             if (outcome.kind == WriteOutcome::Kind::changedByOther) {
-                reopenChangedBaseFile(folder_, bases_);
-                shown_ = readStoreBlock(folder_, record_);
+                shown_ = game_.store(base_);
                 store_ = StoreContents(shown_, ui_.names);
             }
             selected_ = drawItemList(console_, store_, selected_);
@@ -117,30 +111,28 @@ class StoreSession {
 
     TextConsole& console_;
     const Interface& ui_;
-    SaveFolder& folder_;
-    const UsedBases& bases_;
-    int record_;
-    StoreBlock shown_;  // the block as read: what the screen was drawn from
+    Savegame& game_;
+    int base_;
+    StoreQuantities shown_;  // the store as read: what the screen was drawn from
     StoreContents store_;
     int selected_ = kFirstItem;
 };
 
 }  // namespace
 
-void runStoreEditor(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+void runStoreEditor(TextConsole& console, const Interface& ui, Savegame& game) {
     const BaseListTexts baseList{ui.texts.store.title.text, ui.texts.store.basePrompt.text,
                                  ui.texts.baseList.noBase.text};
-    folder.openSaveFile(kBaseFile);
-    // The bases are scanned once; "A" goes back to this list without a new scan.
-    const UsedBases bases = scanUsedBases(folder);
+    // The bases are listed once; "A" goes back to this list without a new scan.
+    const std::vector<std::string> bases = game.openBases();
     for (;;) {
         const std::optional<int> base = chooseBase(console, bases, baseList);
         if (!base) break;
         // The store is read afresh on every choice: changes not saved are dropped.
-        StoreSession session(console, ui, folder, bases, bases.recordOf(*base));
-        if (session.run(bases.nameOf(*base)) == StoreExit::leave) break;
+        StoreSession session(console, ui, game, *base);
+        if (session.run(bases.at(static_cast<std::size_t>(*base - 1))) == StoreExit::leave) break;
     }
-    folder.closeFiles();
+    game.endEditing();
 }
 
 }  // namespace vantor

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "console/text_console.hpp"
-#include "savefolder/save_folder.hpp"
+#include "records/savegame.hpp"
 #include "tables/interface.hpp"
 
 namespace vantor {
 
 // The store editor of main-menu key "7": runs until ESC, then returns to the main menu.
-void runStoreEditor(TextConsole& console, const Interface& ui, SaveFolder& folder);
+void runStoreEditor(TextConsole& console, const Interface& ui, Savegame& game);
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include "backups/report_texts.hpp"
 #include "backups/savegame_report.hpp"
 #include "records/base_record.hpp"
+#include "records/dos_savegame.hpp"
 #include "records/savegame_files.hpp"
 #include "records/store_slot_conversions.hpp"
 #include "savefolder/save_folder.hpp"
@@ -45,17 +46,19 @@ GameFiles filesOf(const GameFolder& game) {
     return readGameFiles(savegame.get());
 }
 
-void soldierEdit(SaveFolder& f, std::int64_t record, const SoldierEdit& edit) {
-    f.openSaveFile(kSoldierFile);
-    const SoldierRecord shown = *readSoldierRecord(f, soldierRecordStart(record));
-    EXPECT_TRUE(writeEdit(f, soldierRecordStart(record), shown, edit));
-    f.closeFiles();
+void soldierEdit(SaveFolder& f, int record, const SoldierEdit& edit) {
+    DosSavegame game(f);
+    game.openSoldiers();
+    const SoldierValues shown = game.soldierAt(record).soldier;
+    EXPECT_TRUE(game.changeSoldier(record, shown, edit));
+    game.endEditing();
 }
 
-SoldierRecord soldierAt(SaveFolder& f, std::int64_t record) {
-    f.openSaveFile(kSoldierFile);
-    const SoldierRecord soldier = *readSoldierRecord(f, soldierRecordStart(record));
-    f.closeFiles();
+SoldierValues soldierAt(SaveFolder& f, int record) {
+    DosSavegame game(f);
+    game.openSoldiers();
+    const SoldierValues soldier = game.soldierAt(record).soldier;
+    game.endEditing();
     return soldier;
 }
 

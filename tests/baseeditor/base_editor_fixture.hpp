@@ -12,6 +12,7 @@
 
 #include "baseeditor/base_editor.hpp"
 #include "console/keys.hpp"
+#include "records/dos_savegame.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
 
@@ -51,8 +52,10 @@ struct BaseEditorTest : ::testing::Test {
         harness_ = std::make_unique<Harness>();
         if (original) harness_->game.write(kSlot, "BASE.DAT", *original);
         for (const auto& give : script_) give(harness_->keys);
-        return harness_->run(
-            kSlot, [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, test::germanUi(), f); });
+        return harness_->run(kSlot, [](TextConsole& c, SaveFolder& f) {
+            DosSavegame game(f);
+            runBaseEditor(c, test::germanUi(), game);
+        });
     }
     // The latest run.
     Harness& h() { return *harness_; }

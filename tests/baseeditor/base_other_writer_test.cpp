@@ -9,6 +9,7 @@
 #include "baseeditor/base_editor.hpp"
 #include "console/cp437.hpp"
 #include "records/base_record.hpp"
+#include "records/dos_savegame.hpp"
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "support/harness.hpp"
@@ -45,8 +46,10 @@ struct BaseOtherWriter : ::testing::Test {
     std::string file() const { return h.game.read(1, "BASE.DAT"); }
     fs::path path() const { return h.game.slotPath(1) / "BASE.DAT"; }
     bool run() {
-        return h.run(1,
-                     [](TextConsole& c, SaveFolder& f) { runBaseEditor(c, test::germanUi(), f); });
+        return h.run(1, [](TextConsole& c, SaveFolder& f) {
+            DosSavegame game(f);
+            runBaseEditor(c, test::germanUi(), game);
+        });
     }
     // Another program sets cell `cell` of record `record` to `code`, in place.
     void otherSets(int record, int cell, std::uint8_t code) {
@@ -140,7 +143,8 @@ TEST_F(BaseOtherWriter, SaveAndCopyConfirmOnlyAfterAFlush) {
         SaveFolder folder(run.game.path());
         folder.changeFolder("GAME_1");
         // The keys run out while the confirmation waits for SPACE, the file still open.
-        EXPECT_THROW(runBaseEditor(run.console, test::germanUi(), folder), ScriptEnded);
+        DosSavegame game(folder);
+        EXPECT_THROW(runBaseEditor(run.console, test::germanUi(), game), ScriptEnded);
         EXPECT_TRUE(run.row(23).find("SPACE)") != std::string::npos ||
                     run.row(22).find("SPACE)") != std::string::npos);
         EXPECT_EQ(folder.durableCount(), 1);
@@ -177,7 +181,8 @@ TEST_F(BaseOtherWriter, ASaveOrCopyWithoutABackupWritesNothingAndKeepsTheEditedL
         run.keys.type(" ").type("sj");
         ASSERT_FALSE(run.run(1, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            runBaseEditor(console, test::germanUi(), folder);
+            DosSavegame game(folder);
+            runBaseEditor(console, test::germanUi(), game);
         }));
         EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, (Colours{4, 0}));

@@ -10,6 +10,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "records/base_record.hpp"
+#include "records/dos_savegame.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
 
@@ -18,10 +19,12 @@ namespace {
 
 // The quick edits as the program runs them without options.
 void germanSetMoney(TextConsole& console, SaveFolder& folder) {
-    setMoney(console, test::germanUi(), folder);
+    DosSavegame game(folder);
+    setMoney(console, test::germanUi(), game);
 }
 void germanShortenConstruction(TextConsole& console, SaveFolder& folder) {
-    shortenConstruction(console, test::germanUi(), folder);
+    DosSavegame game(folder);
+    shortenConstruction(console, test::germanUi(), game);
 }
 
 using test::baseFileBytes;

@@ -62,37 +62,18 @@ TEST(SoldierEdits, EveryKeyWritesExactlyItsBytesOfTheSoldierShown) {
     }
 }
 
-TEST(SoldierEdits, EachFieldGroupIsOneWrite) {
-    const EditValues v{77, 2};
-    auto write = [](std::int64_t offset, std::size_t width, std::uint8_t value) {
-        FieldWrite w{{offset, width}, {}};
-        w.bytes.fill(value);
-        return w;
-    };
-    EXPECT_EQ(raisePrimaryStats(v),
-              (SoldierEdit{write(26, 4, 77), write(33, 2, 77), write(69, 1, 77)}));
-    EXPECT_EQ(reviveEdit(), (SoldierEdit{write(10, 2, 0)}));
-    EXPECT_EQ(maximiseEdit(v),
-              (SoldierEdit{write(65, 1, 77), write(67, 1, 77), write(26, 4, 77), write(33, 2, 77),
-                           write(69, 1, 77), FieldWrite{{10, 2}, {5, 0}}, write(16, 1, 0),
-                           write(64, 1, 0), write(30, 1, 2)}));
-}
-
 TEST(SoldierEdits, RankAndArmourWrapAround) {
-    const std::pair<std::uint8_t, std::uint8_t> ranks[] = {{0, 1}, {1, 2},  {4, 5},  {5, 0},
-                                                           {6, 0}, {10, 0}, {255, 0}};
+    const std::pair<int, int> ranks[] = {{0, 1}, {1, 2}, {4, 5}, {5, 0}, {6, 0}, {10, 0}, {255, 0}};
     for (const auto& [from, to] : ranks) {
-        SoldierRecord r;
-        r.bytes[10] = from;
-        r.bytes[11] = 7;  // overwritten with 0
-        EXPECT_EQ(nextRank(r), (SoldierEdit{FieldWrite{{10, 2}, {to, 0}}})) << int(from);
+        SoldierValues v;
+        v.rank = from;
+        EXPECT_EQ(nextRank(v).rank, to) << from;
     }
-    const std::pair<std::uint8_t, std::uint8_t> armours[] = {{0, 1}, {2, 3},   {3, 0},
-                                                             {4, 0}, {200, 0}, {255, 0}};
+    const std::pair<int, int> armours[] = {{0, 1}, {2, 3}, {3, 0}, {4, 0}, {200, 0}, {255, 0}};
     for (const auto& [from, to] : armours) {
-        SoldierRecord r;
-        r.bytes[30] = from;
-        EXPECT_EQ(nextArmour(r), (SoldierEdit{FieldWrite{{30, 1}, {to}}})) << int(from);
+        SoldierValues v;
+        v.armour = from;
+        EXPECT_EQ(nextArmour(v).armour, to) << from;
     }
 }
 

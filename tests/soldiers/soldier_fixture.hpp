@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "records/dos_savegame.hpp"
 #include "soldiers/editor_settings.hpp"
 #include "soldiers/soldier_editor.hpp"
 #include "support/harness.hpp"
@@ -117,7 +118,8 @@ struct SoldierSession {
     // Runs the editor; true when it returned, false when the keys ran out first.
     bool run() {
         return h.run(kSlot, [this](TextConsole& c, SaveFolder& f) {
-            runSoldierEditor(c, test::germanUi(), f, settings, autoPassActive);
+            DosSavegame game(f);
+            runSoldierEditor(c, test::germanUi(), game, settings, autoPassActive);
         });
     }
 

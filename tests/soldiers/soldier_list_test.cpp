@@ -82,16 +82,16 @@ TEST(SoldierPaging, EmptySlotsBeforeTheEndLeaveTheLastSoldierShown) {
                  "empty slots after the last soldier");
 }
 
-TEST(SoldierPaging, StepsKeepTheOffsetAWholeRecordAndNeverNegative) {
+TEST(SoldierPaging, StepsMoveOnePlaceAndNeverBeforeTheFirst) {
     ListPosition p;
     stepForward(p);
-    EXPECT_EQ(p.recordOffset, 70);
+    EXPECT_EQ(p.index, 1);
     EXPECT_EQ(p.browseDirection, BrowseDirection::forward);
     EXPECT_FALSE(stepBackward(p));
-    EXPECT_EQ(p.recordOffset, 0);
+    EXPECT_EQ(p.index, 0);
     EXPECT_EQ(p.browseDirection, BrowseDirection::backward);
     EXPECT_TRUE(stepBackward(p));
-    EXPECT_EQ(p.recordOffset, 0);
+    EXPECT_EQ(p.index, 0);
 }
 
 // Files without any soldier before the end of their list.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "console/cp437.hpp"
+#include "records/dos_savegame.hpp"
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "soldiers/soldier_fixture.hpp"
@@ -46,6 +47,18 @@ struct OtherWriterSession : SoldierSession {
 };
 
 struct SoldierOtherWriter : ::testing::Test, OtherWriterSession {};
+
+// Runs the editor over the session's keys in a folder of its own: how often it made its writes
+// durable.
+int flushesOf(SoldierSession& s) {
+    SaveFolder folder(s.h.game.path());
+    folder.changeFolder("GAME_1");
+    DosSavegame game(folder);
+    EXPECT_THROW(
+        runSoldierEditor(s.h.console, test::germanUi(), game, s.settings, s.autoPassActive),
+        ScriptEnded);
+    return folder.durableCount();
+}
 
 // Any byte of the record changed since the screen was drawn (another soldier put there, the
 // rank or armour counted on, a stat) keeps every edit from writing, as in the store and base
@@ -146,12 +159,19 @@ TEST_F(SoldierOtherWriter, EachEditIsFlushedBeforeItsRedrawAndAPassOnceAtItsEnd)
         SoldierSession s;
         s.writeSoldiers({alive("Anna"), alive("Bert"), alive("Cleo")});
         s.type(c.keys);
-        SaveFolder folder(s.h.game.path());
-        folder.changeFolder("GAME_1");
-        EXPECT_THROW(
-            runSoldierEditor(s.h.console, test::germanUi(), folder, s.settings, s.autoPassActive),
-            ScriptEnded);
-        EXPECT_EQ(folder.durableCount(), c.flushes);
+        EXPECT_EQ(flushesOf(s), c.flushes);
+    }
+}
+
+TEST_F(SoldierOtherWriter, AnEditKeptFromWritingFlushesNothing) {
+    for (const char* key : {"6", "z"}) {
+        SCOPED_TRACE(key);
+        OtherWriterSession s;
+        s.writeSoldiers({alive("Anna"), alive("Bert")});
+        s.otherSets(0, {{27, 99}});
+        s.type(key);
+        s.type(" ");
+        EXPECT_EQ(flushesOf(s), 0);
     }
 }
 
@@ -216,7 +236,8 @@ TEST_F(SoldierOtherWriter, AnEditWithoutABackupWritesNothingAndTheEditorGoesOn) 
         s.type(c.key);
         ASSERT_FALSE(s.h.run(kSlot, [&](TextConsole& console, SaveFolder& folder) {
             folder.setWriteGuard(&guard);
-            runSoldierEditor(console, test::germanUi(), folder, s.settings, s.autoPassActive);
+            DosSavegame game(folder);
+            runSoldierEditor(console, test::germanUi(), game, s.settings, s.autoPassActive);
         }));
         EXPECT_EQ(said, kNoBackupInTheWayMessage);
         EXPECT_EQ(colours, kDeadLine);

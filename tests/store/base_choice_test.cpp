@@ -1,5 +1,6 @@
 // The store editor's base choice: the list of bases in use, the prompt and its refusals.
 
+#include "records/dos_savegame.hpp"
 #include "store_fixture.hpp"
 #include "support/interfaces.hpp"
 
@@ -37,8 +38,10 @@ TEST_F(BaseChoice, EntriesNamingNoBaseBeepAndShowTheSameScreenAgain) {
         Harness again;
         again.game.write(kSlot, "BASE.DAT", original);
         again.keys.enter(entry);
-        EXPECT_FALSE(again.run(
-            kSlot, [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, test::germanUi(), f); }));
+        EXPECT_FALSE(again.run(kSlot, [](TextConsole& c, SaveFolder& f) {
+            DosSavegame game(f);
+            runStoreEditor(c, test::germanUi(), game);
+        }));
         EXPECT_EQ(again.keys.beeps(), 1) << "entry \"" << entry << "\"";
         EXPECT_EQ(again.screen().cells, fresh.cells) << "entry \"" << entry << "\"";
         EXPECT_EQ(again.game.read(kSlot, "BASE.DAT"), original) << "entry \"" << entry << "\"";

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "records/dos_savegame.hpp"
 #include "store_fixture.hpp"
 #include "support/interfaces.hpp"
 
@@ -47,8 +48,10 @@ std::unique_ptr<Harness> runWith(const std::string& file, std::string_view scrip
                 h->keys.type(std::string(1, k));
         }
     }
-    const bool done = h->run(
-        kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, test::germanUi(), f); });
+    const bool done = h->run(kSlot, [](TextConsole& t, SaveFolder& f) {
+        DosSavegame game(f);
+        runStoreEditor(t, test::germanUi(), game);
+    });
     if (returned != nullptr) *returned = done;
     return h;
 }

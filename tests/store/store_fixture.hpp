@@ -9,6 +9,7 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "records/dos_savegame.hpp"
 #include "store/store_editor.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
@@ -63,8 +64,10 @@ struct StoreTest : ::testing::Test {
 
     // Runs the editor; true when it returned, false when the keys ran out first.
     bool run() {
-        return h.run(kSlot,
-                     [](TextConsole& c, SaveFolder& f) { runStoreEditor(c, test::germanUi(), f); });
+        return h.run(kSlot, [](TextConsole& c, SaveFolder& f) {
+            DosSavegame game(f);
+            runStoreEditor(c, test::germanUi(), game);
+        });
     }
 
     void chooseBase(int n) { h.keys.enter(std::to_string(n)); }

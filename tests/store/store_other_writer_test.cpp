@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "records/dos_savegame.hpp"
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/backup_store.hpp"
 #include "store/store_fixture.hpp"
@@ -104,7 +105,8 @@ TEST_F(StoreOtherWriter, TheSaveMessageFollowsAFlushOfTheFile) {
     SaveFolder folder(h.game.path());
     folder.changeFolder("GAME_1");
     // The keys run out while the message waits for SPACE: the editor never closed the file.
-    EXPECT_THROW(runStoreEditor(h.console, test::germanUi(), folder), ScriptEnded);
+    DosSavegame game(folder);
+    EXPECT_THROW(runStoreEditor(h.console, test::germanUi(), game), ScriptEnded);
     EXPECT_EQ(h.text(23, 8, cells(kSaved)), kSaved);
     EXPECT_EQ(folder.durableCount(), 1);
 }
@@ -137,7 +139,8 @@ TEST_F(StoreOtherWriter, ASaveWithoutABackupWritesNothingAndKeepsTheEditedQuanti
     type("s");
     ASSERT_FALSE(h.run(kSlot, [&](TextConsole& c, SaveFolder& f) {
         f.setWriteGuard(&guard);
-        runStoreEditor(c, test::germanUi(), f);
+        DosSavegame game(f);
+        runStoreEditor(c, test::germanUi(), game);
     }));
     EXPECT_EQ(message, kNoBackupInTheWayMessage);
     EXPECT_EQ(colours, kNormal);

@@ -1,5 +1,6 @@
 // The store screen: frames, key markers, and the list window as the selection scrolls.
 
+#include "records/dos_savegame.hpp"
 #include "store_fixture.hpp"
 #include "support/golden_screen.hpp"
 #include "support/interfaces.hpp"
@@ -33,8 +34,10 @@ TEST_F(StoreScreen, TheWindowShowsTheSelectedItemFirstAndTheItemsAfterIt) {
         run.game.write(kSlot, "BASE.DAT", baseFileBytes(gappedBases()));
         run.keys.enter("1");
         if (c.selected > 1) run.keys.pressExtended(keys::kDown, c.selected - 1);
-        EXPECT_FALSE(run.run(
-            kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, test::germanUi(), f); }));
+        EXPECT_FALSE(run.run(kSlot, [](TextConsole& t, SaveFolder& f) {
+            DosSavegame game(f);
+            runStoreEditor(t, test::germanUi(), game);
+        }));
         for (int j = 1; j <= 13; ++j) {
             const int row = 8 + j;
             const int item = c.selected + j - 1;
@@ -87,8 +90,10 @@ TEST_F(StoreScreen, SelectionKeysStopAtTheFirstAndTheLastItem) {
         run.keys.enter("1");
         if (c.downFirst > 0) run.keys.pressExtended(keys::kDown, c.downFirst);
         run.keys.pressExtended(c.key, c.times);
-        EXPECT_FALSE(run.run(
-            kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, test::germanUi(), f); }));
+        EXPECT_FALSE(run.run(kSlot, [](TextConsole& t, SaveFolder& f) {
+            DosSavegame game(f);
+            runStoreEditor(t, test::germanUi(), game);
+        }));
         EXPECT_EQ(run.text(9, 7, 65), expectedLine(c.expected, c.expected * 11)) << c.name;
         EXPECT_EQ(run.keys.beeps(), 0) << c.name;
     }
@@ -121,8 +126,10 @@ TEST_F(StoreScreen, OtherKeysChangeNothing) {
     other.keys.press(std::string(1, keys::kEnter));
     other.keys.pressExtended(71);  // Home
     other.keys.pressExtended(83);  // Delete
-    EXPECT_FALSE(other.run(
-        kSlot, [](TextConsole& t, SaveFolder& f) { runStoreEditor(t, test::germanUi(), f); }));
+    EXPECT_FALSE(other.run(kSlot, [](TextConsole& t, SaveFolder& f) {
+        DosSavegame game(f);
+        runStoreEditor(t, test::germanUi(), game);
+    }));
     EXPECT_EQ(other.screen().cells, before.cells);
     EXPECT_EQ(other.keys.beeps(), 0);
     EXPECT_EQ(other.game.read(kSlot, "BASE.DAT"), original);
