@@ -132,7 +132,7 @@ class EngineSavegame final : public Savegame {
 
     // The engine's facilities on the 6 x 6 grid, cell y * 6 + x + 1; the sub pen on its four
     // cells. A facility outside the grid or on a cell taken already is left out; one the tables
-    // do not know shows code 254.
+    // do not know shows kUnknownFacilityCode; more days than 254 read as 254.
     static BaseLayout layoutOf(const EngineBase& base) {
         BaseLayout layout{};
         for (int cell = 1; cell <= kCells; ++cell) {
@@ -149,7 +149,7 @@ class EngineSavegame final : public Savegame {
             return true;
         };
         for (const EngineFacility& facility : base.facilities) {
-            const int code = engineFacilityOf(facility.type).value_or(254);
+            const int code = engineFacilityOf(facility.type).value_or(kUnknownFacilityCode);
             if (code != kEngineSubPenCode) {
                 place(facility.x, facility.y, code, facility.buildTime);
                 continue;

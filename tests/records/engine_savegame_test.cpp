@@ -204,7 +204,9 @@ TEST(EngineSavegame, BaseNamesInTheConsolesCodePageCutToTheirField) {
 }
 
 TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
-    Fixture fixture(engineSaveBytes(sampleEngineSave(EngineStyle::classic, true)));
+    EngineSaveSample sample = sampleEngineSave(EngineStyle::classic, true);
+    sample.bases[0].facilities.push_back({"STR_MOD_REACTOR", 5, 5, 400});
+    Fixture fixture(engineSaveBytes(sample));
     const BaseLayout layout = fixture.open()->layout(1);
     const auto cell = [](int x, int y) { return y * kGridSize + x + 1; };
     EXPECT_EQ(codeOf(layout, cell(2, 2)), *engineFacilityOf("STR_AIR_LOCK"));
@@ -215,8 +217,11 @@ TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
     EXPECT_EQ(codeOf(layout, cell(1, 0)), 17);
     EXPECT_EQ(codeOf(layout, cell(0, 1)), 18);
     EXPECT_EQ(codeOf(layout, cell(1, 1)), 19);
-    EXPECT_EQ(codeOf(layout, cell(5, 5)), kEmptyCellCode);
-    EXPECT_EQ(daysOf(layout, cell(5, 5)), kEmptyCellDays);
+    // A mod's facility, with more days than the layout holds.
+    EXPECT_EQ(codeOf(layout, cell(5, 5)), kUnknownFacilityCode);
+    EXPECT_EQ(daysOf(layout, cell(5, 5)), 254);
+    EXPECT_EQ(codeOf(layout, cell(4, 5)), kEmptyCellCode);
+    EXPECT_EQ(daysOf(layout, cell(4, 5)), kEmptyCellDays);
 }
 
 // Another program writes the save between the read and the write: nothing is written, and the
