@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,7 +204,9 @@ TEST(EngineSavegame, BaseNamesInTheConsolesCodePageCutToTheirField) {
 }
 
 TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
-    Fixture fixture(engineSaveBytes(sampleEngineSave(EngineStyle::classic, true)));
+    EngineSaveSample sample = sampleEngineSave(EngineStyle::classic, true);
+    sample.bases[0].facilities.push_back({"STR_MOD_REACTOR", 5, 5, 400});
+    Fixture fixture(engineSaveBytes(sample));
     const BaseLayout layout = fixture.open()->layout(1);
     const auto cell = [](int x, int y) { return y * kGridSize + x + 1; };
     EXPECT_EQ(codeOf(layout, cell(2, 2)), *engineFacilityOf("STR_AIR_LOCK"));
@@ -214,8 +217,11 @@ TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
     EXPECT_EQ(codeOf(layout, cell(1, 0)), 17);
     EXPECT_EQ(codeOf(layout, cell(0, 1)), 18);
     EXPECT_EQ(codeOf(layout, cell(1, 1)), 19);
-    EXPECT_EQ(codeOf(layout, cell(5, 5)), kEmptyCellCode);
-    EXPECT_EQ(daysOf(layout, cell(5, 5)), kEmptyCellDays);
+    // A mod's facility, with more days than the layout holds.
+    EXPECT_EQ(codeOf(layout, cell(5, 5)), kUnknownFacilityCode);
+    EXPECT_EQ(daysOf(layout, cell(5, 5)), 254);
+    EXPECT_EQ(codeOf(layout, cell(4, 5)), kEmptyCellCode);
+    EXPECT_EQ(daysOf(layout, cell(4, 5)), kEmptyCellDays);
 }
 
 // Another program writes the save between the read and the write: nothing is written, and the
@@ -506,6 +512,68 @@ TEST(EngineSavegame, TheTemporaryFileAndTheSavesMode) {
         edited[0] = 5;
         EXPECT_EQ(savegame->writeStore(1, shown, edited).kind, WriteOutcome::Kind::changedByOther);
         EXPECT_TRUE(namesIn(fixture.game.path()).empty());
+    }
+}
+
+// The order of the system calls of a write, as strace sees them (the test runs itself under it
+// for the write): the new bytes go to the temporary file alone, which is made durable before it
+// is renamed over the save, and the folder is made durable after the rename.
+TEST(EngineSavegame, AWriteIsDurableInItsOrder) {
+    if (const char* folder = std::getenv("VANTOR_WRITE_ORDER_FOLDER")) {
+        SaveFolder saves{fs::path(folder)};
+        EngineSavegameOpen opened = openEngineSavegame(saves, kSave);
+        ASSERT_TRUE(opened.savegame);
+        ASSERT_TRUE(opened.savegame->setMoney());
+        return;
+    }
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    Fixture fixture(engineSaveBytes(sampleOf(kVariants[0])));
+    test::GameFolder logs;
+    const fs::path log = logs.path() / "strace.log";
+    // LeakSanitizer cannot run under a tracer: the sanitizer build's child goes without it.
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" VANTOR_WRITE_ORDER_FOLDER='" +
+        fixture.game.path().string() +
+        "' strace -f -qq -e trace=openat,pwrite64,write,fsync,fdatasync,rename,renameat,renameat2 "
+        "-o '" +
+        log.string() + "' '" + fs::read_symlink("/proc/self/exe").string() +
+        "' --gtest_filter=EngineSavegame.AWriteIsDurableInItsOrder >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(fixture.onDisk(), fixture.original);
+
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        // After the process id, which strace pads with blanks.
+        const std::size_t call = line.find_first_not_of(' ', line.find(' '));
+        if (call != std::string::npos) calls.push_back(line.substr(call));
+    }
+    // The first call from `from` on that begins with `prefix` and holds `part`.
+    const auto find = [&](const std::string& prefix, std::size_t from,
+                          const std::string& part = {}) {
+        for (std::size_t i = from; i < calls.size(); ++i) {
+            if (calls[i].starts_with(prefix) && calls[i].find(part) != std::string::npos) return i;
+        }
+        return calls.size();
+    };
+    const std::size_t created = find("openat(", 0, ".vantor-tmp\", O_WRONLY|O_CREAT");
+    ASSERT_LT(created, calls.size());
+    const std::string temporary = calls[created].substr(calls[created].rfind("= ") + 2);
+    const std::size_t written = find("pwrite64(" + temporary + ",", created);
+    const std::size_t synced = find("fsync(" + temporary + ")", written);
+    const std::size_t renamed = find("rename", 0, "\"campaign.sav.vantor-tmp\"");
+    ASSERT_LT(written, synced);
+    ASSERT_LT(synced, renamed);
+    ASSERT_LT(renamed, calls.size());
+    EXPECT_NE(calls[renamed].find(", \"campaign.sav\")"), std::string::npos) << calls[renamed];
+    const std::string folder = calls[renamed].substr(
+        calls[renamed].find('(') + 1, calls[renamed].find(',') - calls[renamed].find('(') - 1);
+    EXPECT_LT(find("fsync(" + folder + ")", renamed), calls.size());
+    // No byte written anywhere but into the temporary file.
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].starts_with("pwrite64(")) {
+            EXPECT_TRUE(calls[i].starts_with("pwrite64(" + temporary + ",")) << calls[i];
+        }
     }
 }
 
