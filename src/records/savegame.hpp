@@ -125,8 +125,8 @@ class Savegame {
     // Writes `edited` as the layout of bases first..last (1 <= first <= last <= the number of
     // bases), each over its layout in `shown` (base n at index n-1, every base in use, as the
     // screen had them when the copy was offered). All of them are checked before the first is
-    // written: a change by another program to any leaves every base as it was. Durable when
-    // written.
+    // written: a change by another program to any, or a refusal for any, leaves every base as
+    // it was. Durable when written.
     virtual WriteOutcome copyLayout(int first, int last, const std::vector<BaseLayout>& shown,
                                     const BaseLayout& edited) = 0;
 
