@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "baseeditor/edit_mode.hpp"
 #include "baseeditor/grid_screen.hpp"
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
@@ -90,7 +91,10 @@ void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& 
         const std::string key = console.waitKey();
         if (isNoKey(ui, key)) break;
         if (isYesKey(ui, key)) {
-            clearLayout(state.layout);
+            BaseLayout cleared = state.layout;
+            clearLayout(cleared);
+            if (!state.keepsUnknown(cleared)) return refuseOverUnknown(console, ui, state);
+            state.layout = cleared;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "records/engine_savegame.hpp"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,9 @@
 #include "fatal/fatal_error.hpp"
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
+#include "records/engine_layouts.hpp"
 #include "records/engine_save.hpp"
+#include "records/engine_soldiers.hpp"
 #include "savefolder/whole_file.hpp"
 
 namespace vantor {
@@ -31,10 +34,6 @@ std::string shownName(std::string_view utf8) {
     std::string shown = cp437::fromUtf8(utf8);
     if (shown.size() > kShownNameLength) shown.resize(kShownNameLength);
     return shown;
-}
-
-[[noreturn]] void notYet(const char* what) {
-    throw std::logic_error(std::string(what) + " of an engine save is not offered yet");
 }
 
 class EngineSavegame final : public Savegame {
@@ -87,20 +86,62 @@ class EngineSavegame final : public Savegame {
         return write(std::move(*splices));
     }
 
-    BaseLayout layout(int base) override { return layoutOf(current().bases()[indexOf(base)]); }
-
-    WriteOutcome writeLayout(int, const BaseLayout&, const BaseLayout&) override {
-        notYet("Writing the layout");
-    }
-    WriteOutcome copyLayout(int, int, const std::vector<BaseLayout>&, const BaseLayout&) override {
-        notYet("Copying a layout");
+    BaseLayout layout(int base) override {
+        const EngineSave& save = current();
+        return engineBaseLayout(save, indexOf(base));
     }
 
-    void openSoldiers() override { notYet("The soldier list"); }
+    bool marksUnknownFacilities() const override { return true; }
+
+    WriteOutcome writeLayout(int base, const BaseLayout& shown, const BaseLayout& edited) override {
+        const EngineSave& save = parsed();
+        return layoutWrite(engineLayoutEdit(save, indexOf(base), shown, edited));
+    }
+
+    WriteOutcome copyLayout(int first, int last, const std::vector<BaseLayout>& shown,
+                            const BaseLayout& edited) override {
+        const EngineSave& save = parsed();
+        const std::size_t from = indexOf(first);
+        const std::size_t to = indexOf(last);
+        if (from > to || shown.size() < to + 1) throw std::logic_error("no such bases to copy to");
+        return layoutWrite(engineLayoutCopy(save, from, to, shown, edited));
+    }
+
+    void openSoldiers() override { shownSoldiers_.clear(); }
     std::string soldiersFileName() const override { return fileName_; }
-    SoldierSlot soldierAt(int) override { notYet("The soldier list"); }
-    WriteOutcome changeSoldier(int, const SoldierValues&, const SoldierChange&) override {
-        notYet("Changing a soldier");
+
+    SoldierSlot soldierAt(int index) override {
+        if (index < 0) throw std::logic_error("no soldier place " + std::to_string(index));
+        SoldierSlot slot = engineSoldierSlot(current(), index);
+        if (slot.kind == SoldierSlot::Kind::soldier) {
+            // The list's own values (the name in UTF-8) for the change; the screen's name in
+            // the console's code page.
+            shownSoldiers_[index] = slot.soldier;
+            slot.soldier.name = cp437::fromUtf8(slot.soldier.name);
+        }
+        return slot;
+    }
+
+    WriteOutcome changeSoldier(int index, const SoldierValues& shown,
+                               const SoldierChange& change) override {
+        const auto found = shownSoldiers_.find(index);
+        if (found == shownSoldiers_.end()) throw std::logic_error("a soldier not shown");
+        SoldierValues asShown = found->second;
+        asShown.name = cp437::fromUtf8(asShown.name);
+        if (asShown != shown) throw std::logic_error("another soldier than the one shown");
+        const EngineSave& save = parsed();
+        const EngineSoldierEdit edit = engineSoldierEdits(save, {{index, found->second, change}});
+        switch (edit.refusal) {
+            case EngineSoldierRefusal::none:
+                break;
+            case EngineSoldierRefusal::notAsShown:
+                return WriteOutcome::changedByOther();
+            case EngineSoldierRefusal::unwritable:
+                return WriteOutcome::refused(WriteRefusal::unwritable);
+        }
+        WriteOutcome outcome = write(edit.splices);
+        if (outcome) shownSoldiers_[index] = changedValues(found->second, change);
+        return outcome;
     }
 
     // Every write is durable when it returns.
@@ -130,36 +171,21 @@ class EngineSavegame final : public Savegame {
         return counts;
     }
 
-    // The engine's facilities on the 6 x 6 grid, cell y * 6 + x + 1; the sub pen on its four
-    // cells. A facility outside the grid or on a cell taken already is left out; one the tables
-    // do not know shows code 254.
-    static BaseLayout layoutOf(const EngineBase& base) {
-        BaseLayout layout{};
-        for (int cell = 1; cell <= kCells; ++cell) {
-            codeOf(layout, cell) = kEmptyCellCode;
-            daysOf(layout, cell) = kEmptyCellDays;
+    // A layout's splices written, or the outcome of their refusal.
+    WriteOutcome layoutWrite(const EngineLayoutEdit& edit) {
+        switch (edit.refusal) {
+            case EngineLayoutRefusal::none:
+                break;
+            case EngineLayoutRefusal::notAsShown:
+                return WriteOutcome::changedByOther();
+            case EngineLayoutRefusal::unknownFacility:
+                return WriteOutcome::refused(WriteRefusal::unknownFacility);
+            case EngineLayoutRefusal::tooFewSubPens:
+                return WriteOutcome::refused(WriteRefusal::tooFewSubPens);
+            case EngineLayoutRefusal::unwritable:
+                return WriteOutcome::refused(WriteRefusal::unwritable);
         }
-        const auto place = [&](int x, int y, int code, std::int64_t days) {
-            if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize) return false;
-            const int cell = y * kGridSize + x + 1;
-            if (codeOf(layout, cell) != kEmptyCellCode) return false;
-            codeOf(layout, cell) = static_cast<std::uint8_t>(code);
-            daysOf(layout, cell) =
-                static_cast<std::uint8_t>(std::clamp<std::int64_t>(days, 0, 254));
-            return true;
-        };
-        for (const EngineFacility& facility : base.facilities) {
-            const int code = engineFacilityOf(facility.type).value_or(254);
-            if (code != kEngineSubPenCode) {
-                place(facility.x, facility.y, code, facility.buildTime);
-                continue;
-            }
-            for (int part = 0; part < 4; ++part) {
-                place(facility.x + part % 2, facility.y + part / 2, code + part,
-                      facility.buildTime);
-            }
-        }
-        return layout;
+        return write(edit.splices);
     }
 
     // The save as last read or written, read from its bytes again after a write.
@@ -220,6 +246,8 @@ class EngineSavegame final : public Savegame {
     std::string written_;  // the bytes last written while save_ is not parsed from them yet
     // The bases' names (as stored) from openBases() until endEditing().
     std::optional<std::vector<std::string>> openedBases_;
+    // What soldierAt last returned for each place, the name in UTF-8, since openSoldiers().
+    std::map<int, SoldierValues> shownSoldiers_;
 };
 
 }  // namespace

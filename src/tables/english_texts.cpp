@@ -148,6 +148,17 @@ constexpr Texts kEnglishTexts{
             .noBackupReadOnly = {"No backup, nothing saved - the disk is read-only (SPACE)", 66},
             .noBackupInTheWay = {"No backup, nothing saved - a name is taken (SPACE)", 66},
         },
+    .refused =
+        {
+            .unknownFacilityKept = {"Unknown facility (?"
+                                    "?) - it stays as it is (SPACE)",
+                                    66},
+            .unknownFacility = {"Unknown facility (?"
+                                "?) in the way - nothing saved (SPACE)",
+                                66},
+            .tooFewSubPens = {"Fewer Sub Pens than subs - nothing saved (SPACE)", 66},
+            .unwritable = {"The save cannot take this edit - nothing saved (SPACE)", 66},
+        },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =
         {

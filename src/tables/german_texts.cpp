@@ -160,6 +160,17 @@ constexpr Texts kGermanTexts{
             .noBackupInTheWay =
                 {"Keine Sicherung, nichts gespeichert - ein Name ist belegt (SPACE)", 66},
         },
+    .refused =
+        {
+            .unknownFacilityKept = {"Unbekannte Anlage (?"
+                                    "?) - sie bleibt, wie sie ist (SPACE)",
+                                    66},
+            .unknownFacility = {"Unbekannte Anlage (?"
+                                "?) im Weg - nichts gespeichert (SPACE)",
+                                66},
+            .tooFewSubPens = {"Weniger U-Boot-Boxen als U-Boote - nichts gespeichert (SPACE)", 66},
+            .unwritable = {"So nicht im Spielstand schreibbar - nichts gespeichert (SPACE)", 66},
+        },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =
         {

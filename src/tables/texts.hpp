@@ -183,6 +183,17 @@ struct Texts {
         Text noBackupInTheWay;
     } otherProgram;
 
+    // An edit that the save's own content forbids, a whole line each: a facility of a type the
+    // tables do not know, kept in the editor as it is, or in the way of a save or copy; a base
+    // that would keep fewer sub pens than crafts; a value the file keeps in a form the edit
+    // cannot be written into.
+    struct Refused {
+        Text unknownFacilityKept;
+        Text unknownFacility;
+        Text tooFewSubPens;
+        Text unwritable;
+    } refused;
+
     // The fatal error report: `error`, the code, `atStep`, the number of the failing step.
     struct FatalReport {
         Text error;
@@ -334,6 +345,10 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("otherProgram.noBackupFull", t.otherProgram.noBackupFull...);
     visit("otherProgram.noBackupReadOnly", t.otherProgram.noBackupReadOnly...);
     visit("otherProgram.noBackupInTheWay", t.otherProgram.noBackupInTheWay...);
+    visit("refused.unknownFacilityKept", t.refused.unknownFacilityKept...);
+    visit("refused.unknownFacility", t.refused.unknownFacility...);
+    visit("refused.tooFewSubPens", t.refused.tooFewSubPens...);
+    visit("refused.unwritable", t.refused.unwritable...);
     visit("fatalReport.error", t.fatalReport.error...);
     visit("fatalReport.atStep", t.fatalReport.atStep...);
     visit("terminalNotice.tooSmall", t.terminalNotice.tooSmall...);

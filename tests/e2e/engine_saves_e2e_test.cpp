@@ -180,5 +180,111 @@ TEST(EngineSavesEndToEnd, MoneyConstructionAndTheStoreChangeExactlyTheirValues) 
     EXPECT_EQ(backedUpCopies(saves.path(), name), std::vector<std::string>{original});
 }
 
+// The message of a facility the tables do not know (?? written apart: no trigraph).
+const std::string kUnknownKept =
+    "Unbekannte Anlage (?"
+    "?) - sie bleibt, wie sie ist (SPACE)";
+
+bool screenHolds(const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows) {
+        if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(EngineSavesEndToEnd, BaseEditorKeepsAModsFacilityAndTheHangarsThenASoldierIsRevived) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    EngineSaveFolder saves;
+    const std::string name = "campaign.sav";
+    test::EngineSaveSample sample = datedEngineSave("Die Kampagne", 5);
+    sample.bases[0].facilities.push_back({"STR_MOD_DEEP_BAR", 0, 5, 0});  // cell 31
+    saves.writeSave(name, sample);
+    const std::string original = saves.read(name);
+
+    TmuxSession session(saves.path());
+    ASSERT_TRUE(session.waitForText(kPrompt)) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    session.keys("8");
+    ASSERT_TRUE(session.waitForText("1  = Tiefsee")) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    // The mod's facility on cell 31 (row 5 of the grid, first column) shows as ??.
+    ASSERT_TRUE(session.waitUntil([](const std::vector<std::string>& rows) {
+        return screenHolds(rows, "│ ?? │") && screenHolds(rows, "Anlage hinzufügen ║");
+    })) << session.screenText();
+
+    // In edit mode SPACE on it is refused with the message; the cell stays.
+    session.keys("a");
+    ASSERT_TRUE(session.waitForText("Welche Anlage hinzufügen (0-16)? ")) << session.screenText();
+    session.literal("1");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("RETURN=Anlage hinzufügen")) << session.screenText();
+    session.keys("Down Down Down Down Down Space");
+    ASSERT_TRUE(session.waitForText(kUnknownKept)) << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitUntil([](const std::vector<std::string>& rows) {
+        return screenHolds(rows, "RETURN=Anlage hinzufügen") && screenHolds(rows, "│█?? │");
+    })) << session.screenText();
+
+    // The base's only sub pen (cell 1) removed: saving is refused, the base has a craft.
+    session.keys("Up Up Up Up Up Space Escape");
+    ASSERT_TRUE(session.waitForText("Anlage hinzufügen ║  Alles löschen")) << session.screenText();
+    session.keys("s");
+    ASSERT_TRUE(session.waitForText("Soll diese Basis gespeichert werden ? J / N"))
+        << session.screenText();
+    session.keys("j");
+    ASSERT_TRUE(
+        session.waitForText("Weniger U-Boot-Boxen als U-Boote - nichts gespeichert (SPACE)"))
+        << session.screenText();
+    session.keys("Space");
+    // Clearing every facility is refused too: the mod's would go.
+    session.keys("l");
+    ASSERT_TRUE(session.waitForText("Alle Anlagen dieser Basis löschen ? J / N"))
+        << session.screenText();
+    session.keys("j");
+    ASSERT_TRUE(session.waitForText(kUnknownKept)) << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("│ ?? │")) << session.screenText();
+    session.keys("Escape");
+    ASSERT_TRUE(session.waitForText("WICHTIG !! alle Anlagen MÜSSEN miteinander verbunden sein"))
+        << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    EXPECT_EQ(saves.read(name), original) << "no layout was written";
+
+    // The soldier list: the first base's two, the second's one, then the dead.
+    session.keys("2");
+    ASSERT_TRUE(session.waitForText("Soldat: Jörg Müller")) << session.screenText();
+    session.keys("Right Right Right");
+    ASSERT_TRUE(session.waitForText("Soldat: Pierre Dubois")) << session.screenText();
+    ASSERT_TRUE(session.waitForText("Dieser Soldat ist tot !")) << session.screenText();
+    session.keys("w");
+    ASSERT_TRUE(session.waitUntil([](const std::vector<std::string>& rows) {
+        return !screenHolds(rows, "Dieser Soldat ist tot");
+    })) << session.screenText();
+    session.keys("Escape");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+    session.keys("Escape");
+    EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
+
+    // The revive moved the entry into the first base's soldiers, before its crafts; what lies
+    // before that place and between it and the dead soldiers' list is as it was.
+    const std::string written = saves.read(name);
+    const std::size_t crafts = original.find("    crafts:");
+    const std::size_t dead = original.find("deadSoldiers:");
+    ASSERT_NE(crafts, std::string::npos);
+    ASSERT_NE(dead, std::string::npos);
+    EXPECT_EQ(written.substr(0, crafts), original.substr(0, crafts));
+    EXPECT_NE(written.find(original.substr(crafts, dead - crafts)), std::string::npos);
+    const test::YamlNode game = test::loadYamlDocuments(written).at(1);
+    const test::YamlNode& soldiers = game["bases"].items.at(0)["soldiers"];
+    ASSERT_EQ(soldiers.items.size(), 3U);
+    EXPECT_EQ(soldiers.items[2]["name"].scalar, "Pierre Dubois");
+    EXPECT_FALSE(soldiers.items[2].has("death"));
+    EXPECT_TRUE(game["deadSoldiers"].items.empty());
+}
+
 }  // namespace
 }  // namespace vantor::e2e

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,7 +204,9 @@ TEST(EngineSavegame, BaseNamesInTheConsolesCodePageCutToTheirField) {
 }
 
 TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
-    Fixture fixture(engineSaveBytes(sampleEngineSave(EngineStyle::classic, true)));
+    EngineSaveSample sample = sampleEngineSave(EngineStyle::classic, true);
+    sample.bases[0].facilities.push_back({"STR_MOD_REACTOR", 5, 5, 400});
+    Fixture fixture(engineSaveBytes(sample));
     const BaseLayout layout = fixture.open()->layout(1);
     const auto cell = [](int x, int y) { return y * kGridSize + x + 1; };
     EXPECT_EQ(codeOf(layout, cell(2, 2)), *engineFacilityOf("STR_AIR_LOCK"));
@@ -214,8 +217,11 @@ TEST(EngineSavegame, LayoutReadsTheFacilitiesOnTheirCells) {
     EXPECT_EQ(codeOf(layout, cell(1, 0)), 17);
     EXPECT_EQ(codeOf(layout, cell(0, 1)), 18);
     EXPECT_EQ(codeOf(layout, cell(1, 1)), 19);
-    EXPECT_EQ(codeOf(layout, cell(5, 5)), kEmptyCellCode);
-    EXPECT_EQ(daysOf(layout, cell(5, 5)), kEmptyCellDays);
+    // A mod's facility, with more days than the layout holds.
+    EXPECT_EQ(codeOf(layout, cell(5, 5)), kUnknownFacilityCode);
+    EXPECT_EQ(daysOf(layout, cell(5, 5)), 254);
+    EXPECT_EQ(codeOf(layout, cell(4, 5)), kEmptyCellCode);
+    EXPECT_EQ(daysOf(layout, cell(4, 5)), kEmptyCellDays);
 }
 
 // Another program writes the save between the read and the write: nothing is written, and the
@@ -509,15 +515,170 @@ TEST(EngineSavegame, TheTemporaryFileAndTheSavesMode) {
     }
 }
 
-TEST(EngineSavegame, LayoutWritesAndSoldiersAreNotOfferedYet) {
-    Fixture fixture(engineSaveBytes(sampleEngineSave(EngineStyle::classic, false)));
-    std::unique_ptr<Savegame> savegame = fixture.open();
-    const BaseLayout layout = savegame->layout(1);
-    EXPECT_THROW((void)savegame->writeLayout(1, layout, layout), std::logic_error);
-    EXPECT_THROW((void)savegame->copyLayout(1, 2, {layout, layout}, layout), std::logic_error);
-    EXPECT_THROW(savegame->openSoldiers(), std::logic_error);
-    EXPECT_THROW((void)savegame->soldierAt(0), std::logic_error);
-    EXPECT_EQ(fixture.onDisk(), fixture.original);
+// The order of the system calls of a write, as strace sees them (the test runs itself under it
+// for the write): the new bytes go to the temporary file alone, which is made durable before it
+// is renamed over the save, and the folder is made durable after the rename.
+TEST(EngineSavegame, AWriteIsDurableInItsOrder) {
+    if (const char* folder = std::getenv("VANTOR_WRITE_ORDER_FOLDER")) {
+        SaveFolder saves{fs::path(folder)};
+        EngineSavegameOpen opened = openEngineSavegame(saves, kSave);
+        ASSERT_TRUE(opened.savegame);
+        ASSERT_TRUE(opened.savegame->setMoney());
+        return;
+    }
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    Fixture fixture(engineSaveBytes(sampleOf(kVariants[0])));
+    test::GameFolder logs;
+    const fs::path log = logs.path() / "strace.log";
+    // LeakSanitizer cannot run under a tracer: the sanitizer build's child goes without it.
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" VANTOR_WRITE_ORDER_FOLDER='" +
+        fixture.game.path().string() +
+        "' strace -f -qq -e trace=openat,pwrite64,write,fsync,fdatasync,rename,renameat,renameat2 "
+        "-o '" +
+        log.string() + "' '" + fs::read_symlink("/proc/self/exe").string() +
+        "' --gtest_filter=EngineSavegame.AWriteIsDurableInItsOrder >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(fixture.onDisk(), fixture.original);
+
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        // After the process id, which strace pads with blanks.
+        const std::size_t call = line.find_first_not_of(' ', line.find(' '));
+        if (call != std::string::npos) calls.push_back(line.substr(call));
+    }
+    // The first call from `from` on that begins with `prefix` and holds `part`.
+    const auto find = [&](const std::string& prefix, std::size_t from,
+                          const std::string& part = {}) {
+        for (std::size_t i = from; i < calls.size(); ++i) {
+            if (calls[i].starts_with(prefix) && calls[i].find(part) != std::string::npos) return i;
+        }
+        return calls.size();
+    };
+    const std::size_t created = find("openat(", 0, ".vantor-tmp\", O_WRONLY|O_CREAT");
+    ASSERT_LT(created, calls.size());
+    const std::string temporary = calls[created].substr(calls[created].rfind("= ") + 2);
+    const std::size_t written = find("pwrite64(" + temporary + ",", created);
+    const std::size_t synced = find("fsync(" + temporary + ")", written);
+    const std::size_t renamed = find("rename", 0, "\"campaign.sav.vantor-tmp\"");
+    ASSERT_LT(written, synced);
+    ASSERT_LT(synced, renamed);
+    ASSERT_LT(renamed, calls.size());
+    EXPECT_NE(calls[renamed].find(", \"campaign.sav\")"), std::string::npos) << calls[renamed];
+    const std::string folder = calls[renamed].substr(
+        calls[renamed].find('(') + 1, calls[renamed].find(',') - calls[renamed].find('(') - 1);
+    EXPECT_LT(find("fsync(" + folder + ")", renamed), calls.size());
+    // No byte written anywhere but into the temporary file.
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].starts_with("pwrite64(")) {
+            EXPECT_TRUE(calls[i].starts_with("pwrite64(" + temporary + ",")) << calls[i];
+        }
+    }
+}
+
+// The first base's sub pen (cells 1, 2, 7, 8) and a mod's facility on cell 31 (x 0, y 5).
+constexpr char kModFacility[] = "STR_MOD_DEEP_BAR";
+constexpr int kModCell = 31;
+
+EngineSaveSample withModFacility(const Variant& variant) {
+    EngineSaveSample sample = sampleOf(variant);
+    sample.bases[0].facilities.push_back({kModFacility, 0, 5, 0});
+    return sample;
+}
+
+TEST(EngineSavegame, LayoutsAreWrittenThroughTheInterfaceOrRefusedWithTheirReason) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        const std::string eol = variant.eol();
+        Fixture fixture(engineSaveBytes(withModFacility(variant)));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        EXPECT_TRUE(savegame->marksUnknownFacilities());
+        ASSERT_EQ(savegame->openBases().size(), 2U);
+        const BaseLayout shown = savegame->layout(1);
+        EXPECT_EQ(codeOf(shown, kModCell), kUnknownFacilityCode);
+        EXPECT_EQ(codeOf(shown, 1), kEngineSubPenCode);
+
+        // Clearing the mod's facility, and taking away the only sub pen of a base with a craft:
+        // refused, nothing written.
+        BaseLayout cleared = shown;
+        codeOf(cleared, kModCell) = kEmptyCellCode;
+        daysOf(cleared, kModCell) = kEmptyCellDays;
+        const WriteOutcome overMod = savegame->writeLayout(1, shown, cleared);
+        EXPECT_EQ(overMod.kind, WriteOutcome::Kind::refused);
+        EXPECT_EQ(overMod.refusal, WriteRefusal::unknownFacility);
+        BaseLayout noPen = shown;
+        for (int cell : {1, 2, 7, 8}) {
+            codeOf(noPen, cell) = kEmptyCellCode;
+            daysOf(noPen, cell) = kEmptyCellDays;
+        }
+        const WriteOutcome hangar = savegame->writeLayout(1, shown, noPen);
+        EXPECT_EQ(hangar.kind, WriteOutcome::Kind::refused);
+        EXPECT_EQ(hangar.refusal, WriteRefusal::tooFewSubPens);
+        // Copying base 2's layout over base 1 covers the mod's facility.
+        const std::vector<BaseLayout> both = {shown, savegame->layout(2)};
+        EXPECT_EQ(savegame->copyLayout(1, 1, both, both[1]).refusal, WriteRefusal::unknownFacility);
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+
+        // A workshop (code 3) added on cell 36 (x 5, y 5): one new entry after the last.
+        BaseLayout edited = shown;
+        codeOf(edited, 36) = 3;
+        daysOf(edited, 36) = 0;
+        ASSERT_TRUE(savegame->writeLayout(1, shown, edited));
+        const std::string entry = "      - type: " + std::string(engineFacilityId(3)) + eol +
+                                  "        x: 5" + eol + "        y: 5" + eol;
+        EXPECT_TRUE(differsExactlyBy(fixture.original, fixture.onDisk(),
+                                     {insertBefore(fixture.original, "    soldiers:", entry)}));
+        EXPECT_EQ(savegame->layout(1), edited);
+        // Writing over the layout as it was shown before finds the file changed.
+        EXPECT_EQ(savegame->writeLayout(1, shown, edited).kind, WriteOutcome::Kind::changedByOther);
+        savegame->endEditing();
+    }
+}
+
+TEST(EngineSavegame, SoldiersAreShownChangedAndRevivedThroughTheInterface) {
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        Fixture fixture(engineSaveBytes(sampleOf(variant)));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        savegame->openSoldiers();
+        const SoldierSlot first = savegame->soldierAt(0);
+        ASSERT_EQ(first.kind, SoldierSlot::Kind::soldier);
+        EXPECT_EQ(first.soldier.name, "J\x94rg M\x81ller");  // in the console's code page
+        EXPECT_EQ(first.soldier.rank, 2);
+        const SoldierSlot dead = savegame->soldierAt(3);
+        ASSERT_EQ(dead.kind, SoldierSlot::Kind::soldier);
+        EXPECT_TRUE(dead.soldier.dead);
+        EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        // Another soldier than the one shown is the editor's fault.
+        SoldierValues other = first.soldier;
+        other.name = "Someone";
+        EXPECT_THROW((void)savegame->changeSoldier(0, other, {}), std::logic_error);
+
+        SoldierChange promote;
+        promote.rank = 4;
+        ASSERT_TRUE(savegame->changeSoldier(0, first.soldier, promote));
+        const std::string promoted = fixture.onDisk();
+        EXPECT_TRUE(differsExactlyBy(fixture.original, promoted,
+                                     {changeAt(fixture.original, "rank: 2", "rank: 4")}));
+        EXPECT_EQ(savegame->soldierAt(0).soldier.rank, 4);
+
+        // A rank for the dead soldier brings him back into the first base.
+        SoldierChange revive;
+        revive.rank = 0;
+        ASSERT_TRUE(savegame->changeSoldier(3, dead.soldier, revive));
+        const YamlNode game = gameOf(fixture.onDisk());
+        const YamlNode& soldiers = game["bases"].items.at(0)["soldiers"];
+        ASSERT_EQ(soldiers.items.size(), 3U);
+        EXPECT_EQ(soldiers.items[2]["name"].scalar, "Pierre Dubois");
+        EXPECT_FALSE(soldiers.items[2].has("death"));
+        EXPECT_EQ(soldiers.items[0]["rank"].scalar, "4");
+        const SoldierSlot back = savegame->soldierAt(2);
+        EXPECT_EQ(back.soldier.name, "Pierre Dubois");
+        EXPECT_FALSE(back.soldier.dead);
+        EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        savegame->endEditing();
+    }
 }
 
 }  // namespace
