@@ -139,8 +139,15 @@ TEST(EngineTool, ShowJsonCarriesTheNumbersUnderTheDosKeys) {
         }
     }
     EXPECT_TRUE(zrbite) << r.out;
-    // The soldiers come as the savegame offers them (savegame_report_test.cpp shows them).
-    EXPECT_EQ(json->find("soldiers")->kind, test::Json::Kind::array);
+    // The soldiers of every base in order, then the dead.
+    const test::Json& soldiers = *json->find("soldiers");
+    ASSERT_EQ(soldiers.items.size(), 4u) << r.out;
+    EXPECT_EQ(soldiers.items[0].find("name")->text, "J\xc3\xb6rg M\xc3\xbcller");
+    EXPECT_EQ(soldiers.items[0].find("rank")->integer(), 2);
+    EXPECT_EQ(soldiers.items[1].find("woundRecovery")->integer(), 4);
+    EXPECT_EQ(soldiers.items[2].find("rank")->integer(), 5);
+    EXPECT_EQ(soldiers.items[3].find("dead")->text, "true");
+    EXPECT_EQ(soldiers.items[3].find("name")->text, "Pierre Dubois");
 }
 
 TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
@@ -151,6 +158,7 @@ TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
     sample.funds.back() = 500000000;
     sample.bases[0].items[5].second = 351;        // STR_ZRBITE
     sample.bases[0].facilities[4].buildTime = 1;  // the laboratory at x 4, y 4
+    sample.bases[0].soldiers[0].rank = 3;
     folder.writeSave("campaign.sav", sample);
     const ToolRun text = run(folder, Command::changes, 1);
     EXPECT_EQ(text.status, 0) << text.err;
@@ -158,6 +166,8 @@ TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
     EXPECT_NE(text.out.find(", Lager Zrbit: 350 -> 351\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find(", Reihe 5, Spalte 5: Labor (17 Tage) -> Labor (1 Tag)\n"),
               std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Soldat J\xc3\xb6rg M\xc3\xbcller, Rang: "), std::string::npos)
         << text.out;
     const ToolRun json = run(folder, Command::changes, 0, "campaign.sav", "", true);
     ASSERT_EQ(json.status, 0) << json.err;
