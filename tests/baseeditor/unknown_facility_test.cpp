@@ -68,8 +68,12 @@ class MarkedSavegame final : public Savegame {
     std::array<BaseLayout, 2> layouts_{};
 };
 
-const std::string kKept = "Unbekannte Anlage (?" "?) - sie bleibt, wie sie ist (SPACE)";
-const std::string kInTheWay = "Unbekannte Anlage (?" "?) im Weg - nichts gespeichert (SPACE)";
+const std::string kKept =
+    "Unbekannte Anlage (?"
+    "?) - sie bleibt, wie sie ist (SPACE)";
+const std::string kInTheWay =
+    "Unbekannte Anlage (?"
+    "?) im Weg - nichts gespeichert (SPACE)";
 
 struct Case {
     const char* name;
