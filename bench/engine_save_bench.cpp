@@ -212,30 +212,32 @@ void interfaceFigures(const std::string& bytes, double bare) {
                 interfacePeakOverFileSize(folderPath, bytes.size()), "<4x");
     savegame.reset();
     std::filesystem::remove_all(folderPath);
-    // The automatic pass over every soldier of a save as the soldier editor makes it: each
-    // soldier's values read and maximised, the splices of all made and applied to the bytes.
-    // Showing the file as it is then takes one more open of the new bytes, once per pass. Returns
-    // the soldiers passed.
-    std::size_t automaticPass(const vantor::EngineSave& save) {
-        vantor::SoldierChange best;
-        best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
-        best.rank = vantor::kHighestRank;
-        best.woundRecovery = best.courage = 0;
-        best.armour = vantor::kHighestArmour;
-        const std::vector<vantor::EngineSoldierPlace> places = vantor::engineSoldierPlaces(save);
-        std::vector<vantor::EngineSoldierChange> changes;
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            const vantor::EngineSoldier& soldier = vantor::engineSoldierAt(save, places[i]);
-            changes.push_back({static_cast<int>(i),
-                               vantor::engineSoldierValues(soldier, !places[i].base.has_value()),
-                               best});
-        }
-        const vantor::EngineSoldierEdit edit = vantor::engineSoldierEdits(save, changes);
-        if (edit.refusal != vantor::EngineSoldierRefusal::none) std::abort();
-        const std::string written = vantor::applySplices(save.bytes(), edit.splices);
-        sink = written[written.size() / 2];
-        return places.size();
+}
+
+// The automatic pass over every soldier of a save as the soldier editor makes it: each
+// soldier's values read and maximised, the splices of all made and applied to the bytes.
+// Showing the file as it is then takes one more open of the new bytes, once per pass. Returns
+// the soldiers passed.
+std::size_t automaticPass(const vantor::EngineSave& save) {
+    vantor::SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
+    best.rank = vantor::kHighestRank;
+    best.woundRecovery = best.courage = 0;
+    best.armour = vantor::kHighestArmour;
+    const std::vector<vantor::EngineSoldierPlace> places = vantor::engineSoldierPlaces(save);
+    std::vector<vantor::EngineSoldierChange> changes;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const vantor::EngineSoldier& soldier = vantor::engineSoldierAt(save, places[i]);
+        changes.push_back({static_cast<int>(i),
+                           vantor::engineSoldierValues(soldier, !places[i].base.has_value()),
+                           best});
     }
+    const vantor::EngineSoldierEdit edit = vantor::engineSoldierEdits(save, changes);
+    if (edit.refusal != vantor::EngineSoldierRefusal::none) std::abort();
+    const std::string written = vantor::applySplices(save.bytes(), edit.splices);
+    sink = written[written.size() / 2];
+    return places.size();
+}
 
 }  // namespace
 

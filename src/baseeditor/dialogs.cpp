@@ -48,6 +48,13 @@ std::vector<BaseLayout> copyTargets(Savegame& game, const BaseEditorState& state
 // base as it was.
 WriteOutcome copyInto(Savegame& game, BaseEditorState& state,
                       const std::vector<BaseLayout>& targets, int first, int last) {
+    // A base whose facility of a type the tables do not know the copy would cover: refused
+    // before anything is asked of the savegame.
+    for (int n = first; n <= last; ++n) {
+        if (!state.keepsUnknown(targets[static_cast<std::size_t>(n - 1)], state.layout)) {
+            return WriteOutcome::refused(WriteRefusal::unknownFacility);
+        }
+    }
     WriteOutcome outcome = game.copyLayout(first, last, targets, state.layout);
     if (outcome && state.baseNumber >= first && state.baseNumber <= last) {
         state.fileLayout = state.layout;

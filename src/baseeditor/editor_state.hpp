@@ -31,11 +31,13 @@ struct BaseEditorState {
     bool unknownAt(const BaseLayout& of, int cell) const {
         return unknownFacilities && codeOf(of, cell) == kUnknownFacilityCode;
     }
-    // True when `edited` leaves every such facility of `layout` as it is.
-    bool keepsUnknown(const BaseLayout& edited) const {
+    // True when `edited` leaves every such facility of `before` (the layout in memory when not
+    // given) as it is.
+    bool keepsUnknown(const BaseLayout& edited) const { return keepsUnknown(layout, edited); }
+    bool keepsUnknown(const BaseLayout& before, const BaseLayout& edited) const {
         for (int cell = 1; cell <= kCells; ++cell) {
-            if (unknownAt(layout, cell) && (codeOf(edited, cell) != codeOf(layout, cell) ||
-                                            daysOf(edited, cell) != daysOf(layout, cell))) {
+            if (unknownAt(before, cell) && (codeOf(edited, cell) != codeOf(before, cell) ||
+                                            daysOf(edited, cell) != daysOf(before, cell))) {
                 return false;
             }
         }

@@ -184,6 +184,9 @@ TEST(EngineSavesEndToEnd, MoneyConstructionAndTheStoreChangeExactlyTheirValues) 
 const std::string kUnknownKept =
     "Unbekannte Anlage (?"
     "?) - sie bleibt, wie sie ist (SPACE)";
+const std::string kUnknownInTheWay =
+    "Unbekannte Anlage (?"
+    "?) im Weg - nichts gespeichert (SPACE)";
 
 bool screenHolds(const std::vector<std::string>& rows, const std::string& text) {
     for (const std::string& row : rows) {
@@ -247,6 +250,24 @@ TEST(EngineSavesEndToEnd, BaseEditorKeepsAModsFacilityAndTheHangarsThenASoldierI
     ASSERT_TRUE(session.waitForText(kUnknownKept)) << session.screenText();
     session.keys("Space");
     ASSERT_TRUE(session.waitForText("│ ?? │")) << session.screenText();
+    session.keys("Escape");
+    ASSERT_TRUE(session.waitForText("WICHTIG !! alle Anlagen MÜSSEN miteinander verbunden sein"))
+        << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("(8) BASIS-EDITOR")) << session.screenText();
+
+    // The second base's layout copied over the first would cover the mod's facility.
+    session.keys("8");
+    ASSERT_TRUE(session.waitForText("2  = Pacific")) << session.screenText();
+    session.literal("2");
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText("Anlage hinzufügen ║  Alles löschen")) << session.screenText();
+    session.keys("b");
+    ASSERT_TRUE(session.waitForText("Diese Basis kopieren nach:")) << session.screenText();
+    session.keys("1");
+    ASSERT_TRUE(session.waitForText(kUnknownInTheWay)) << session.screenText();
+    session.keys("Space");
+    ASSERT_TRUE(session.waitForText("Anlage hinzufügen ║  Alles löschen")) << session.screenText();
     session.keys("Escape");
     ASSERT_TRUE(session.waitForText("WICHTIG !! alle Anlagen MÜSSEN miteinander verbunden sein"))
         << session.screenText();
