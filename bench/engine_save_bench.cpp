@@ -1,9 +1,15 @@
 // The engine saves' figures, from one run on a generated save of 5 MB in each engine's style:
 // opening it against a bare libyaml event parse of the same bytes (goal: at most 3x), a store
 // edit's splice against a copy of the file's bytes (goal: at most 2x), and the peak memory of
-// opening and editing against the file's size (goal: below 4x). Printed, never asserted.
+// opening and editing against the file's size (goal: below 4x); then the same through the
+// savegame interface on a file in a temporary folder: opening it to the main menu's needs (the
+// file read, parsed, the bases listed) against the bare parse, saving a store change (compared
+// with the file, a temporary file, fsync, rename, the folder's fsync) against copying the file
+// to a new one with an fsync, and the peak memory of both. Printed, never asserted.
 //   vantor-engine-bench
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <yaml.h>
@@ -11,12 +17,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
+#include "records/engine_savegame.hpp"
+#include "records/engine_soldiers.hpp"
+#include "savefolder/save_folder.hpp"
 #include "support/engine_save_writer.hpp"
 
 namespace {
@@ -63,6 +75,7 @@ std::string sampleOfSize(EngineStyle style) {
     // 250 soldiers over eight bases, as a long campaign holds, then research topics up to 5 MB.
     sample.bases.resize(8, sample.bases[1]);
     for (auto& base : sample.bases) base.soldiers.resize(31, sample.bases[0].soldiers.front());
+    sample.deadSoldiers.push_back(sample.deadSoldiers.front());  // 248 living and 2 dead
     sample.padToBytes = kFileSize;
     return vantor::test::engineSaveBytes(sample);
 }
@@ -102,6 +115,130 @@ double peakOverFileSize(const std::string& bytes) {
     return WIFEXITED(status) ? WEXITSTATUS(status) / 10.0 : -1.0;
 }
 
+// The fastest of kRuns runs of `run`, each after `prepare`, which is not timed.
+double fastestAfter(const std::function<void()>& prepare, const std::function<void()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        const Clock::time_point start = Clock::now();
+        run();
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The reference of a save: the file's bytes to a new file in the same folder, made durable.
+void copyDurably(const std::filesystem::path& folder, const std::string& bytes) {
+    const std::filesystem::path path = folder / "copy.tmp";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0) {
+        std::abort();
+    }
+    ::close(fd);
+    std::filesystem::remove(path);
+}
+
+std::unique_ptr<vantor::Savegame> openThrough(vantor::SaveFolder& folder) {
+    vantor::EngineSavegameOpen opened = vantor::openEngineSavegame(folder, "bench.sav");
+    if (!opened.savegame) std::abort();
+    return std::move(opened.savegame);
+}
+
+// Opens the save through the interface, lists its bases and saves a store change, in a child:
+// the peak over the resident size before the open, against the file's size.
+double interfacePeakOverFileSize(const std::filesystem::path& folderPath, std::size_t size) {
+    const pid_t child = fork();
+    if (child == 0) {
+        vantor::SaveFolder folder(folderPath);
+        // Every large block from fresh pages, and the free ones given back: what the parent left
+        // free in the heap would otherwise hide the open's own memory.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double base = static_cast<double>(statusKilobytes("VmRSS:")) * 1024.0;
+        std::unique_ptr<vantor::Savegame> savegame = openThrough(folder);
+        (void)savegame->openBases();
+        const vantor::StoreQuantities shown = savegame->store(1);
+        vantor::StoreQuantities edited = shown;
+        edited[0] += 1;
+        if (!savegame->writeStore(1, shown, edited)) std::abort();
+        const double peak = static_cast<double>(statusKilobytes("VmHWM:")) * 1024.0;
+        const double tenths = 10.0 * (peak - base) / static_cast<double>(size);
+        std::_Exit(static_cast<int>(std::clamp(tenths, 0.0, 255.0)));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) / 10.0 : -1.0;
+}
+
+// The figures through the savegame interface, on the save written to a temporary folder.
+void interfaceFigures(const std::string& bytes, double bare) {
+    char pattern[] = "/tmp/vantor-engine-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    const std::filesystem::path folderPath(pattern);
+    writeFile(folderPath / "bench.sav", bytes);
+    vantor::SaveFolder folder(folderPath);
+    const double open = fastest([&] {
+        std::unique_ptr<vantor::Savegame> savegame = openThrough(folder);
+        if (savegame->openBases().empty()) std::abort();
+    });
+    std::unique_ptr<vantor::Savegame> savegame = openThrough(folder);
+    vantor::StoreQuantities shown{};
+    vantor::StoreQuantities edited{};
+    // Each run saves a new count; the store is read before it, untimed (after a save, the next
+    // read parses the file again: the open's cost, paid when the editor reads).
+    const double save = fastestAfter(
+        [&] {
+            shown = savegame->store(1);
+            edited = shown;
+            edited[0] = (edited[0] + 1) % 100;
+        },
+        [&] {
+            if (!savegame->writeStore(1, shown, edited)) std::abort();
+        });
+    const double copy = fastest([&] { copyDurably(folderPath, bytes); });
+    std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "interface open vs bare parse", open, bare,
+                open / bare, "3x");
+    std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "interface save vs durable copy", save,
+                copy, save / copy, "2x");
+    std::printf("  %-32s %10s %10s %7.1fx %5s\n", "interface peak vs file size", "", "",
+                interfacePeakOverFileSize(folderPath, bytes.size()), "<4x");
+    savegame.reset();
+    std::filesystem::remove_all(folderPath);
+}
+
+// The automatic pass over every soldier of a save as the soldier editor makes it: each
+// soldier's values read and maximised, the splices of all made and applied to the bytes.
+// Showing the file as it is then takes one more open of the new bytes, once per pass. Returns
+// the soldiers passed.
+std::size_t automaticPass(const vantor::EngineSave& save) {
+    vantor::SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
+    best.rank = vantor::kHighestRank;
+    best.woundRecovery = best.courage = 0;
+    best.armour = vantor::kHighestArmour;
+    const std::vector<vantor::EngineSoldierPlace> places = vantor::engineSoldierPlaces(save);
+    std::vector<vantor::EngineSoldierChange> changes;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const vantor::EngineSoldier& soldier = vantor::engineSoldierAt(save, places[i]);
+        changes.push_back({static_cast<int>(i),
+                           vantor::engineSoldierValues(soldier, !places[i].base.has_value()),
+                           best});
+    }
+    const vantor::EngineSoldierEdit edit = vantor::engineSoldierEdits(save, changes);
+    if (edit.refusal != vantor::EngineSoldierRefusal::none) std::abort();
+    const std::string written = vantor::applySplices(save.bytes(), edit.splices);
+    sink = written[written.size() / 2];
+    return places.size();
+}
+
 }  // namespace
 
 int main() {
@@ -133,6 +270,15 @@ int main() {
                     copy, edit / copy, "2x");
         std::printf("  %-32s %10s %10s %7.1fx %5s\n", "peak memory vs file size", "", "",
                     peakOverFileSize(bytes), "<4x");
+        interfaceFigures(bytes, bare);
+        // The DOS pass's figure is vantor-bench's "automatic pass, 250 soldiers: CPU"; the goal
+        // is at most twice its CPU per soldier. The pass's one open of the new bytes is the
+        // open above.
+        std::size_t soldiers = 0;
+        const double pass = fastest([&] { soldiers = automaticPass(*opened.save); });
+        std::printf("  %-32s %8.3fms %10s %8s %5s\n", "automatic pass, per soldier",
+                    pass / static_cast<double>(soldiers), "DOS pass", "", "2x");
+        std::printf("  %-32s %8.2fms %8.2fms\n", "  250 soldiers, then one open", pass, open);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "game_setup.hpp"
 #include "screens.hpp"
+#include "support/engine_save_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -392,13 +393,40 @@ void measureMemory(Report& report, const Options& options, const fs::path& game)
         report.note("peak memory: the " + s + " could not be opened");
 }
 
+namespace {
+
+// A folder of 50 saves of the engine of 5 MB each beside the game folder, written anew.
+fs::path engineSaveFolder(const fs::path& game) {
+    const test::EngineSaveFolder saves(game.parent_path() / "bench-engine-saves");
+    for (int i = 1; i <= 50; ++i) {
+        test::EngineSaveSample sample = test::datedEngineSave(
+            "Kampagne " + std::to_string(i), 1 + i % 28, i % 60,
+            i % 2 == 0 ? test::EngineStyle::classic : test::EngineStyle::extended);
+        sample.padToBytes = 5 * 1024 * 1024;
+        saves.writeSave("save" + std::to_string(i) + ".sav", sample);
+    }
+    return saves.path();
+}
+
+// The selection over the engine's saves, complete: its tenth row and the question.
+bool engineSelection(const EmulatedTerminal& s) {
+    return screens::selection(s) && s.textAt(13, 10, " 10 = Kampagne");
+}
+
+}  // namespace
+
 void measureStartUp(Report& report, const Options& options, const fs::path& game) {
     const auto trivialReady = [](const EmulatedTerminal& s) { return s.contains("Zeile 25"); };
-    std::vector<double> start, stop, trivialStart, trivialStop;
+    const fs::path engineSaves = engineSaveFolder(game);
+    std::vector<double> start, stop, trivialStart, trivialStop, engineStart;
     for (int i = 0; i < options.runs; ++i) {
-        // In turns, so that a slow moment of the machine falls on both alike.
-        for (int k = 0; k < 2; ++k) {
-            if ((i + k) % 2 == 0) {
+        // In turns, so that a slow moment of the machine falls on all alike.
+        for (int k = 0; k < 3; ++k) {
+            if ((i + k) % 3 == 2) {
+                engineStart.push_back(
+                    startAndStop({options.program.string()}, engineSaves, engineSelection, "0\r")
+                        .start);
+            } else if ((i + k) % 3 == 0) {
                 const StartStop r =
                     startAndStop({options.program.string()}, game, screens::selection, "0\r");
                 start.push_back(r.start);
@@ -419,6 +447,11 @@ void measureStartUp(Report& report, const Options& options, const fs::path& game
     };
     row("start-up: exec to selection screen", median(start), median(trivialStart));
     row("exit: \"0\" to the end of the process", median(stop), median(trivialStop));
+    const double engineRatio = median(engineStart) / median(start);
+    report.add({"start-up: exec to the selection over 50 engine saves of 5 MB",
+                fixed(median(engineStart) * 1000, 2) + " ms",
+                fixed(median(start) * 1000, 2) + " ms DOS start-up", fixed(engineRatio, 2) + "x",
+                "<= 2x", engineRatio <= 2});
     report.note("start-up and exit: medians of " + std::to_string(options.runs) +
                 " runs of each program, taken in turns");
 }

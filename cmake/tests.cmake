@@ -14,7 +14,8 @@ foreach(entry IN LISTS VANTOR_LAYERS)
 endforeach()
 # The report tests make their changes with the soldier editor's own edits.
 if(TARGET backups_tests)
-    target_link_libraries(backups_tests PRIVATE vantor_soldiers)
+    # The engine tools' tests number the saves as the selection does (shell/engine_catalog.hpp).
+    target_link_libraries(backups_tests PRIVATE vantor_soldiers vantor_shell)
 endif()
 
 # The demo-folder tool, run as a program.

@@ -1,9 +1,15 @@
 #include "fuzz/engine/engine_save_check.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "fatal/fatal_error.hpp"
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
+#include "records/engine_layouts.hpp"
+#include "records/engine_savegame.hpp"
+#include "records/engine_soldiers.hpp"
 
 namespace vantor::fuzz {
 
@@ -75,6 +81,48 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes) {
             }
         }
     }
+    // Every base's layout with its first facility of one cell cleared: refused, or just that.
+    for (std::size_t b = 0; b < save.bases().size() && failure.empty(); ++b) {
+        const BaseLayout shown = engineBaseLayout(save, b);
+        BaseLayout edited = shown;
+        for (int cell = 1; cell <= kCells; ++cell) {
+            if (codeOf(edited, cell) >= kEngineSubPenCode) continue;
+            codeOf(edited, cell) = kEmptyCellCode;
+            daysOf(edited, cell) = kEmptyCellDays;
+            break;
+        }
+        const EngineLayoutEdit edit = engineLayoutEdit(save, b, shown, edited);
+        if (edit.refusal != EngineLayoutRefusal::none) continue;
+        auto laid = reopened(save, edit.splices, failure, "layout editor");
+        if (!laid) break;
+        if (engineBaseLayout(*laid, b) != edited) return "layout editor: not the layout asked for";
+    }
+    // The automatic pass over every soldier: refused, or every one alive with the best values.
+    if (failure.empty()) {
+        SoldierChange best;
+        best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
+        best.rank = kHighestRank;
+        best.woundRecovery = best.courage = 0;
+        best.armour = kHighestArmour;
+        std::vector<EngineSoldierChange> pass;
+        for (int i = 0; engineSoldierSlot(save, i).kind == SoldierSlot::Kind::soldier; ++i) {
+            pass.push_back({i, engineSoldierSlot(save, i).soldier, best});
+        }
+        const EngineSoldierEdit edit = engineSoldierEdits(save, pass);
+        if (edit.refusal == EngineSoldierRefusal::none) {
+            auto passed = reopened(save, edit.splices, failure, "automatic pass");
+            if (passed) {
+                for (int i = 0; i < static_cast<int>(pass.size()); ++i) {
+                    const SoldierSlot slot = engineSoldierSlot(*passed, i);
+                    if (slot.kind != SoldierSlot::Kind::soldier || slot.soldier.dead ||
+                        slot.soldier.rank != kHighestRank ||
+                        slot.soldier.msSkill != kMaxStatValue) {
+                        return "automatic pass: a soldier not at the best values";
+                    }
+                }
+            }
+        }
+    }
     return failure;
 }
 
@@ -90,6 +138,63 @@ std::string checkEngineSave(std::string_view bytes) {
     } catch (const std::logic_error& fault) {
         return std::string("an edit failed: ") + fault.what();
     }
+}
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string checkThrough(Savegame& savegame, const std::filesystem::path& path) {
+    if (!savegame.setMoney()) return "money: not written";
+    EngineSaveOpen after = EngineSave::open(fileBytes(path));
+    if (!after.save) return "money: the written file no longer opens";
+    if (after.save->money().value != "500000000") return "money: not set";
+    if (!savegame.shortenConstruction()) return "construction: not written";
+    const std::vector<std::string> bases = savegame.openBases();
+    for (int base = 1; base <= static_cast<int>(bases.size()); ++base) {
+        const StoreQuantities shown = savegame.store(base);
+        StoreQuantities edited = shown;
+        edited[0] = shown[0] == 0 ? 3 : 0;
+        edited[89] = shown[89] + 1 > 65535 ? 1 : shown[89] + 1;
+        if (!after.save->bases()[static_cast<std::size_t>(base - 1)].items) continue;
+        if (!savegame.writeStore(base, shown, edited)) return "store: not written";
+        if (savegame.store(base) != edited) return "store: not read back as written";
+    }
+    savegame.endEditing();
+    return EngineSave::open(fileBytes(path)).save ? "" : "the written file no longer opens";
+}
+
+}  // namespace
+
+std::string checkEngineSavegame(std::string_view bytes, const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / "fuzz.sav";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string failure;
+    try {
+        SaveFolder saves(folder);
+        EngineSavegameOpen open = openEngineSavegame(saves, "fuzz.sav");
+        if (!open.savegame) {
+            if (open.refusal == EngineRefusal::none) failure = "refused without a reason";
+            if (fileBytes(path) != bytes) failure = "a refused file changed";
+        } else {
+            failure = checkThrough(*open.savegame, path);
+        }
+    } catch (const FatalError& error) {
+        failure = std::string("the program would end: ") + error.what();
+    } catch (const std::logic_error& fault) {
+        failure = std::string("an edit failed: ") + fault.what();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "fuzz.sav" && failure.empty()) {
+            failure = "left beside the save: " + entry.path().filename().string();
+        }
+    }
+    std::filesystem::remove(path);
+    return failure;
 }
 
 }  // namespace vantor::fuzz

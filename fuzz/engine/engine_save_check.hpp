@@ -3,6 +3,7 @@
 // opens takes every edit so that it opens again with the edited values and nothing else changed
 // in what the editors read.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,11 @@ namespace vantor::fuzz {
 
 // The empty text when every check holds, otherwise what failed.
 std::string checkEngineSave(std::string_view bytes);
+
+// The same bytes as a save in `folder` (an empty folder of its own), opened through the savegame
+// interface: a refused file stays byte for byte and nothing is added beside it; a save that
+// opens takes the money, construction and store edits, each written, and opens again with the
+// edited values. The empty text when every check holds, otherwise what failed.
+std::string checkEngineSavegame(std::string_view bytes, const std::filesystem::path& folder);
 
 }  // namespace vantor::fuzz

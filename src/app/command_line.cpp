@@ -12,7 +12,7 @@ namespace vantor {
 namespace {
 
 // The options, long and short. Options without a short form take values from 256 up.
-enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup, kLangKey };
+enum : int { kBackups = 256, kRestore, kChanges, kShow, kJson, kNoBackup, kLangKey, kOpenxcom };
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -23,6 +23,7 @@ constexpr option kLongOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"no-backup", no_argument, nullptr, kNoBackup},
     {"lang", required_argument, nullptr, kLangKey},
+    {"openxcom", no_argument, nullptr, kOpenxcom},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' (with opterr = 0) keeps getopt_long quiet, so that every complaint is worded
@@ -129,6 +130,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             case kNoBackup:
                 tool.noBackup = true;
                 break;
+            case kOpenxcom:
+                line.openxcom = true;
+                break;
             case kLangKey: {
                 const std::string_view given = optarg;
                 const LanguageName* found = nullptr;
@@ -157,9 +161,16 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         }
     }
     for (int i = optind; i < argc; ++i) tool.operands.emplace_back(argv[i]);
-    const ParsedArguments parsed = toolRequest(tool);
+    // The editor takes one operand, its folder; the backup commands take theirs below.
+    if (tool.commands.empty() && !tool.operands.empty()) {
+        line.folder = tool.operands.front();
+        tool.operands.erase(tool.operands.begin());
+        if (line.openxcom) return refused("option '--openxcom' goes with no FOLDER");
+    }
+    const ParsedArguments parsed = toolRequest(tool, line.openxcom);
     if (!parsed.request) return refused(parsed.error);
     line.tool = *parsed.request;
+    line.save = parsed.save;
     if (line.tool.command != ToolRequest::Command::interactive) {
         line.action = CommandLine::Action::runTool;
     }

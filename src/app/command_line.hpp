@@ -26,9 +26,16 @@ struct CommandLine {
     // With Action::refuse: what was wrong, as GNU programs say it and without the program's
     // name, e.g. "unrecognized option '--foo'".
     std::string complaint;
+    // With runEditor: the folder named on the command line (empty: the working folder), or
+    // --openxcom, the engine's folder for this game's saves.
+    std::string folder;
+    bool openxcom = false;
     // With runTool: the backup command (--backups, --restore, --changes, --show) and --json;
     // with runEditor: whether --no-backup turned the backups off.
     ToolRequest tool = {};
+    // With runTool: the engine save named by its file name, or by its path (its folder then
+    // is the folder the tool works in); empty when the save is named by its number.
+    std::string save;
 };
 
 // Reads argv[1] to argv[argc - 1]; argv[0] is not used (the program calls itself "vantor" in

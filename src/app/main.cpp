@@ -2,24 +2,134 @@
 // fatal error ends the run.
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "app/run_guarded.hpp"
+#include "backups/backup_tool.hpp"
 #include "console/platform_terminal.hpp"
 #include "console/text_console.hpp"
+#include "fatal/fatal_error.hpp"
 #include "savefolder/backup_store.hpp"
 #include "savefolder/save_folder.hpp"
 #include "tables/interface.hpp"
+#ifndef _WIN32
+#include "records/engine_user_folder.hpp"
+#include "savefolder/save_listing.hpp"
+#include "shell/engine_catalog.hpp"
+#endif
 
 namespace {
 
+// Where the run works: the folder and what it holds, or the line that says why there is none.
+struct StartFolder {
+    std::string path = ".";
+    vantor::SaveKind kind = vantor::SaveKind::detect;
+    std::string refusal;
+};
+
+#ifndef _WIN32
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+#endif
+
+// The working folder, the folder named on the command line, or with --openxcom the engine's
+// folder for this game's saves, found by the engine's own rule.
+StartFolder startFolder(const vantor::CommandLine& line) {
+    StartFolder start;
+    if (!line.folder.empty()) start.path = line.folder;
+    if (!line.openxcom) {
+#ifndef _WIN32
+        if (!vantor::firstExistingFolder({start.path})) {
+            start.refusal = "vantor: " + start.path + ": no such folder\n";
+        }
+#endif
+        return start;
+    }
+#ifdef _WIN32
+    start.refusal = "vantor: --openxcom: the engine's saves are not read on Windows yet\n";
+#else
+    const std::vector<std::string> candidates =
+        vantor::engineUserFolderCandidates(environment("XDG_DATA_HOME"), environment("HOME"));
+    const std::optional<std::string> userFolder = vantor::firstExistingFolder(candidates);
+    start.kind = vantor::SaveKind::engine;
+    start.path =
+        userFolder.value_or(candidates.front()) + "/" + std::string(vantor::kEngineGameFolder);
+    if (!userFolder || !vantor::firstExistingFolder({start.path})) {
+        start.refusal =
+            "vantor: --openxcom: the engine's folder for this game is not there: " + start.path +
+            "\n";
+    }
+#endif
+    return start;
+}
+
+#ifndef _WIN32
+// Whether the folder at `path` holds the engine's saves and no savegame folder GAME_1 to
+// GAME_10: then the tools work on those saves.
+bool holdsEngineSaves(const std::string& path) {
+    try {
+        const vantor::UniqueFd folder = vantor::openGameFolder(path);
+        for (int slot = 1; slot <= 10; ++slot) {
+            const auto found = vantor::findInAnyCase(folder.get(), "GAME_" + std::to_string(slot));
+            if (!found || !found->empty()) return false;
+        }
+        const vantor::SaveFolder saves(path);
+        return !vantor::listEngineSaveFiles(saves).empty();
+    } catch (const std::exception&) {
+        return false;  // the DOS tools say what is wrong with the folder
+    }
+}
+#endif
+
+// A backup command: on the DOS savegames of the working folder, or on the engine's saves of
+// the working folder, of the folder of the save named by its path, or of the engine's folder
+// (--openxcom).
+int runTool(const vantor::CommandLine& line, std::string& out, std::string& err) {
+    const std::time_t now = std::time(nullptr);
+#ifndef _WIN32
+    std::string save = line.save;
+    StartFolder start;
+    if (const std::size_t slash = save.rfind('/'); slash != std::string::npos) {
+        start.path = slash == 0 ? "/" : save.substr(0, slash);
+        save = save.substr(slash + 1);
+    } else if (line.openxcom) {
+        start = startFolder(line);
+        if (!start.refusal.empty()) {
+            err += start.refusal;
+            return 1;
+        }
+    }
+    if (line.openxcom || !line.save.empty() || holdsEngineSaves(start.path)) {
+        std::vector<std::string> names;
+        try {
+            const vantor::SaveFolder folder(start.path);
+            for (const vantor::EngineCatalogEntry& entry : vantor::scanEngineSaves(folder)) {
+                names.push_back(entry.fileName);
+            }
+        } catch (const vantor::FatalError& error) {
+            err += "vantor: " + start.path + ": " + error.what() + "\n";
+            return 1;
+        }
+        return vantor::runEngineTool(line.tool, save, start.path, names, out, err, now,
+                                     line.language);
+    }
+#endif
+    return vantor::runBackupTool(line.tool, ".", out, err, now, line.language);
+}
+
 // The run in the terminal. The session restores the terminal when this returns or throws, so
 // the fatal error report is left readable on it.
-vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes) {
+vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites& writes,
+                                 const StartFolder& start) {
     const vantor::Texts::TerminalNotice& notice = ui.texts.terminalNotice;
     vantor::PlatformTerminal platform(
         {std::string(notice.tooSmall.text), std::string(notice.needed.text),
@@ -32,9 +142,9 @@ vantor::GuardedRun runInTerminal(const vantor::Interface& ui, vantor::RunWrites&
         ~Unnoted() { writes.setNoted({}); }
     } unnoted{writes};
     return vantor::runGuarded(console, ui.texts, [&] {
-        vantor::SaveFolder folder;
+        vantor::SaveFolder folder(start.path);
         folder.setWriteGuard(&writes);
-        vantor::runProgram(console, ui, folder);
+        vantor::runProgram(console, ui, folder, start.kind);
     });
 }
 
@@ -63,8 +173,7 @@ int main(int argc, char** argv) {
             return answer(stderr, vantor::refusalText(line.complaint), vantor::kUsageErrorStatus);
         case vantor::CommandLine::Action::runTool: {
             std::string out, err;
-            const int status =
-                vantor::runBackupTool(line.tool, ".", out, err, std::time(nullptr), line.language);
+            const int status = runTool(line, out, err);
             const int shown = answer(stdout, out, status);
             if (!err.empty()) (void)answer(stderr, err, status);
             return shown;
@@ -72,6 +181,8 @@ int main(int argc, char** argv) {
         case vantor::CommandLine::Action::runEditor:
             break;
     }
+    const StartFolder start = startFolder(line);
+    if (!start.refusal.empty()) return answer(stderr, start.refusal, 1);
 #ifdef _WIN32
     // Started from Explorer, the console window would close with the program.
     const vantor::win32::KeyBeforeWindowCloses keepWindow;
@@ -81,7 +192,7 @@ int main(int argc, char** argv) {
     vantor::RunWrites writes(!line.tool.noBackup);
     int status = 1;
     try {
-        const vantor::GuardedRun run = runInTerminal(ui, writes);
+        const vantor::GuardedRun run = runInTerminal(ui, writes, start);
         if (!run.message.empty()) std::fputs(run.message.c_str(), stderr);
         status = run.exitStatus;
     } catch (const std::exception& error) {

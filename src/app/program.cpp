@@ -1,23 +1,68 @@
 #include "app/program.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 #include "console/cp437.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/run_state.hpp"
 #include "shell/selection_screen.hpp"
 #include "shell/slot_catalog.hpp"
+#ifndef _WIN32
+#include <memory>
+
+#include "savefolder/save_listing.hpp"
+#include "shell/engine_catalog.hpp"
+#include "shell/engine_selection.hpp"
+#endif
 
 namespace vantor {
 
-void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder) {
+namespace {
+
+#ifndef _WIN32
+// The run over a folder of the engine's saves: their headers read once, then the selection
+// and the main menu of the save chosen, until the user quits.
+void runEngineSaves(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                    RunState& state) {
+    const std::vector<EngineCatalogEntry> saves = scanEngineSaves(folder);
+    std::size_t page = 0;
+    for (;;) {
+        const EngineChoice choice = chooseEngineSave(console, ui.texts, folder, saves, page);
+        if (!choice.savegame) return;
+        const MenuExit exit = runMainMenu(console, ui, *choice.savegame, choice.entry, state);
+        choice.savegame->endEditing();
+        if (exit == MenuExit::quit) {
+            console.clearScreen();
+            return;
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder, SaveKind kind) {
     RunState state;
+#ifndef _WIN32
+    if (kind == SaveKind::engine) return runEngineSaves(console, ui, folder, state);
+#else
+    (void)kind;
+#endif
     SlotCatalog catalog;
     try {
         catalog = scanSlots(folder);
     } catch (const FatalError& error) {
         // Only a savegame folder that is not there means the wrong folder; a folder that is
         // there but cannot be read is reported as it is.
-        if (error.code == FatalError::kPathNotFound) throw NotInGameFolder(error);
-        throw;
+        if (error.code != FatalError::kPathNotFound) throw;
+#ifndef _WIN32
+        // No savegame folders, but the engine's saves: the run works on those.
+        if (folder.inGameFolder() && !listEngineSaveFiles(folder).empty()) {
+            return runEngineSaves(console, ui, folder, state);
+        }
+#endif
+        throw NotInGameFolder(error);
     }
     for (;;) {
         const auto slotText = chooseSavegame(console, ui.texts, folder, catalog);
@@ -38,16 +83,51 @@ WriteOutcome RunWrites::beforeFirstWrite(int gameFolder, int savegame, std::stri
     return outcome;
 }
 
+WriteOutcome RunWrites::beforeSaveWrite(int folder, std::string_view fileName,
+                                        std::string_view bytes) {
+    if (!backups_) {
+        // Noted once, however often the save is written in the run.
+        if (std::find(withoutBackup_.begin(), withoutBackup_.end(), fileName) ==
+            withoutBackup_.end()) {
+            withoutBackup_.emplace_back(fileName);
+            if (noted_) noted_();
+        }
+        return WriteOutcome::written();
+    }
+    const std::size_t madeBefore = guard_.madeThisRun().size();
+    WriteOutcome outcome = guard_.beforeSaveWrite(folder, fileName, bytes);
+    if (outcome && noted_ && guard_.madeThisRun().size() != madeBefore) noted_();
+    return outcome;
+}
+
+namespace {
+
+// An engine save's file name as a shell takes it for one argument: as it is when it holds only
+// letters, digits and . _ -, otherwise in single quotes.
+std::string shellWord(const std::string& name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
+    });
+    if (plain) return name;
+    std::string word = "'";
+    for (char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+}  // namespace
+
 std::string RunWrites::exitLines(const Texts& texts) const {
     const Texts::RunEnd& words = texts.runEnd;
     std::string lines;
     for (const BackupGuard::Made& made : guard_.madeThisRun()) {
-        // The savegame's number: GAME_7 is restored with --restore 7.
-        const std::string number = made.savegame.substr(made.savegame.find('_') + 1);
+        // The savegame's number: GAME_7 is restored with --restore 7; an engine save by its
+        // file name.
+        const std::string what = made.save ? shellWord(made.savegame)
+                                           : made.savegame.substr(made.savegame.find('_') + 1);
         lines += cp437::toUtf8(words.backup.before.text);
         lines += made.folder;
         lines += cp437::toUtf8(words.backup.after.text);
-        lines += number;
+        lines += what;
         lines += '\n';
     }
     for (const std::string& savegame : withoutBackup_) {

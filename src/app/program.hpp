@@ -20,10 +20,17 @@ struct NotInGameFolder : FatalError {
     explicit NotInGameFolder(const FatalError& cause) : FatalError(cause) {}
 };
 
+// What the folder holds: found out (the savegame folders GAME_1 to GAME_10, or else the
+// engine's saves), or the engine's saves (--openxcom).
+enum class SaveKind { detect, engine };
+
 // The whole program from start-up to its end: the slot scan, the selection screen and the
-// main menu, until the user quits, every screen in the texts of `ui`. Failures throw FatalError
-// (NotInGameFolder during the scan).
-void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder);
+// main menu, until the user quits, every screen in the texts of `ui`. A folder without the
+// savegame folders but with files named like the engine's saves (*.sav, *.asav) shows those
+// (not on Windows, where the engine's saves are not read yet). Failures throw FatalError
+// (NotInGameFolder when the folder holds neither).
+void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder,
+                SaveKind kind = SaveKind::detect);
 
 // The write guard of the interactive run and the lines it leaves on the normal screen once the
 // terminal is restored. With backups, `guard` makes the backup before each savegame's first
@@ -36,6 +43,10 @@ class RunWrites : public WriteGuard {
 
     WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                   const std::vector<std::string>& createdThisRun) override;
+    // The same before an engine save's whole file is replaced: its backup before its first
+    // write in the run.
+    WriteOutcome beforeSaveWrite(int folder, std::string_view fileName,
+                                 std::string_view bytes) override;
 
     // One line per savegame written in this run, in UTF-8 and in the words of `texts`: where its
     // backup is and the command that undoes the run, or that it was changed without a backup.
@@ -50,7 +61,7 @@ class RunWrites : public WriteGuard {
     bool backups_;
     std::function<void()> noted_;
     BackupGuard guard_;
-    std::vector<std::string> withoutBackup_;  // the savegame folders written, as found on disk
+    std::vector<std::string> withoutBackup_;  // the savegames written, as found on disk
 };
 
 }  // namespace vantor

@@ -8,10 +8,19 @@
 #include "records/base_record.hpp"
 #include "records/soldier_record.hpp"
 #include "savefolder/backup_store.hpp"
+#include "savefolder/save_folder.hpp"
+#ifndef _WIN32
+#include "records/engine_save.hpp"
+#include "records/engine_savegame.hpp"
+#include "savefolder/save_listing.hpp"
+#include "savefolder/whole_file.hpp"
+#endif
 
 namespace vantor {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The most of each game file a tool reads: BASE.DAT and SOLDIER.DAT as the game writes them,
 // and far more than the game writes of the two small files. A larger file has been altered.
@@ -43,8 +52,29 @@ std::optional<int> slotNumber(std::string_view text) {
     return slot;
 }
 
+// A save's number in the engine's folder: 1 and up, in at most six digits.
+std::optional<int> saveNumber(std::string_view text) {
+    if (text.empty() || text.size() > 6 || text.front() == '0') return std::nullopt;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Whether the tools take `text` for an engine save's file name.
+bool engineSaveName(std::string_view text) {
+#ifdef _WIN32
+    (void)text;
+    return false;
+#else
+    return hasEngineSaveName(text);
+#endif
+}
+
 ParsedArguments failure(std::string why) {
-    return {std::nullopt, std::move(why)};
+    return {std::nullopt, std::move(why), {}};
 }
 
 std::string slotName(int slot) {
@@ -60,6 +90,43 @@ std::vector<std::string> differingFiles(const GameFiles& a, const GameFiles& b) 
         }
     }
     return names;
+}
+
+// One backup as --backups lists it: its line of `text` and its object of `data` (the
+// `index`-th of its savegame's).
+void listBackup(const BackupEntry& backup, bool complete, const std::vector<std::string>& differs,
+                std::size_t index, std::string& text, std::string& data, const ReportTexts& t) {
+    std::string line = "  " + shown(backup.time) + "  ";
+    if (!backup.vantors) line += "(" + std::string(t.playersCopy) + ") ";
+    if (!complete) {
+        line += std::string(t.incomplete);
+    } else if (differs.empty()) {
+        line += std::string(t.unchanged);
+    } else {
+        line += std::string(t.differs);
+        for (const std::string& name : differs) line += " " + name;
+    }
+    text += fitted(line, 4) + "\n";
+    data += std::string(index ? "," : "") + "{\"time\":" + jsonString(shown(backup.time)) +
+            ",\"folder\":" + jsonString(backup.folder) +
+            ",\"sequence\":" + std::to_string(backup.sequence) +
+            ",\"vantors\":" + (backup.vantors ? "true" : "false") +
+            ",\"complete\":" + (complete ? "true" : "false") + ",\"differs\":[";
+    for (std::size_t d = 0; d < differs.size(); ++d) {
+        data += (d ? "," : "") + jsonString(differs[d]);
+    }
+    data += "]}";
+}
+
+// What --backups prints of the listing.
+int listed(const std::string& text, const std::string& data, bool json, std::string& out,
+           const ReportTexts& t) {
+    if (json) {
+        out += "{\"savegames\":[" + data + "]}\n";
+    } else {
+        out += text.empty() ? std::string(t.noBackups) + "\n" : text;
+    }
+    return 0;
 }
 
 int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
@@ -93,51 +160,33 @@ int listAll(int game, bool json, std::string& out, const ReportTexts& t) {
                     complete = false;
                 }
             }
-            std::string line = "  " + shown(backup.time) + "  ";
-            if (!backup.vantors) line += "(" + std::string(t.playersCopy) + ") ";
-            if (!complete) {
-                line += std::string(t.incomplete);
-            } else if (differs.empty()) {
-                line += std::string(t.unchanged);
-            } else {
-                line += std::string(t.differs);
-                for (const std::string& name : differs) line += " " + name;
-            }
-            text += fitted(line, 4) + "\n";
-            data += std::string(i ? "," : "") + "{\"time\":" + jsonString(shown(backup.time)) +
-                    ",\"folder\":" + jsonString(backup.folder) +
-                    ",\"sequence\":" + std::to_string(backup.sequence) +
-                    ",\"vantors\":" + (backup.vantors ? "true" : "false") +
-                    ",\"complete\":" + (complete ? "true" : "false") + ",\"differs\":[";
-            for (std::size_t d = 0; d < differs.size(); ++d) {
-                data += (d ? "," : "") + jsonString(differs[d]);
-            }
-            data += "]}";
+            listBackup(backup, complete, differs, i, text, data, t);
         }
         data += "]}";
     }
-    if (json) {
-        out += "{\"savegames\":[" + data + "]}\n";
-    } else {
-        out += text.empty() ? std::string(t.noBackups) + "\n" : text;
-    }
-    return 0;
+    return listed(text, data, json, out, t);
 }
 
 // The backup of `slot` that `time` names, or a refusal naming what is missing, or every
 // backup it matches when it matches more than one.
-BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time,
-                         const ReportTexts& t) {
-    const std::vector<BackupEntry> backups = store.listBackups(slotName(slot));
-    if (backups.empty()) throw BackupRefused(BackupRefused::Why::noBackupOf, slotName(slot));
+// The backup among `backups` of the savegame `subject` (as shown) that `time` names, or a
+// refusal naming what is missing, or every backup it matches when it matches more than one.
+BackupEntry chosenBackup(const std::vector<BackupEntry>& backups, const std::string& subject,
+                         const std::string& time, const ReportTexts& t) {
+    if (backups.empty()) throw BackupRefused(BackupRefused::Why::noBackupOf, subject);
     const std::vector<BackupEntry> found = matchingBackups(backups, time);
-    if (found.empty()) throw BackupRefused(BackupRefused::Why::noSuchBackup, slotName(slot), time);
+    if (found.empty()) throw BackupRefused(BackupRefused::Why::noSuchBackup, subject, time);
     if (found.size() > 1) {
-        std::string line = slotName(slot) + " " + shown(time) + " " + std::string(t.ambiguous);
+        std::string line = subject + " " + shown(time) + " " + std::string(t.ambiguous);
         for (const BackupEntry& backup : found) line += "\n  " + shown(backup.time);
         throw ToolRefusal{line};
     }
     return found.front();
+}
+
+BackupEntry chosenBackup(const BackupStore& store, int slot, const std::string& time,
+                         const ReportTexts& t) {
+    return chosenBackup(store.listBackups(slotName(slot)), slotName(slot), time, t);
 }
 
 std::string changesJson(const std::string& slot, const BackupEntry& backup,
@@ -210,6 +259,19 @@ std::string errorJson(const std::string& line) {
     return "{\"error\":{\"label\":" + jsonString(line) + "}}\n";
 }
 
+// What a restore of `backup` prints: the savegame `subject`, the backup's time, and the backup
+// of the state before, named only while it is among `after` to be restored.
+std::string restoredLine(const std::string& subject, const BackupEntry& backup,
+                         const BackupEntry& before, const std::vector<BackupEntry>& after,
+                         const ReportTexts& t) {
+    std::string line = subject + " " + std::string(t.restored) + " " + shown(backup.time);
+    const bool kept = std::any_of(after.begin(), after.end(), [&](const BackupEntry& b) {
+        return b.vantors && b.folder == before.folder && b.complete;
+    });
+    if (kept) line += " (" + std::string(t.savedBefore) + " " + shown(before.time) + ")";
+    return line + "\n";
+}
+
 int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_t now,
               Language language) {
     const ReportTexts& t = reportTexts(language);
@@ -239,14 +301,7 @@ int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_
         case ToolRequest::Command::restore: {
             const BackupEntry backup = chosenBackup(store, request.slot, request.time, t);
             const BackupEntry before = store.restore(savegame.get(), slot, backup, now);
-            out += slot + " " + std::string(t.restored) + " " + shown(backup.time);
-            // The state before is named only while that backup is there to be restored.
-            const std::vector<BackupEntry> after = store.listBackups(slot);
-            const bool kept = std::any_of(after.begin(), after.end(), [&](const BackupEntry& b) {
-                return b.vantors && b.folder == before.folder && b.complete;
-            });
-            if (kept) out += " (" + std::string(t.savedBefore) + " " + shown(before.time) + ")";
-            out += "\n";
+            out += restoredLine(slot, backup, before, store.listBackups(slot), t);
             return 0;
         }
         case ToolRequest::Command::interactive:
@@ -256,11 +311,220 @@ int runOnSlot(const ToolRequest& request, int game, std::string& out, std::time_
     return 2;
 }
 
+#ifndef _WIN32
+// Text from a file (a save's name, its header's name) as the tools print it: valid UTF-8 of
+// printable characters as it stands, every other byte as its code page 437 glyph, so no control
+// byte reaches the terminal and the text is valid UTF-8.
+std::string shownUtf8(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0 ? 4
+                                                           : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kLeast[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF) &&
+                c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F);
+        if (valid) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += shown(text.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The most of a backup's save a tool reads: as much as the editor opens.
+constexpr std::int64_t kEngineToolLimit = static_cast<std::int64_t>(kEngineSaveMaxBytes);
+
+// The save `name` of `folder` as it is now, whole; refuses a file too large or no save.
+std::string engineSaveBytes(SaveFolder& folder, const std::string& name) {
+    const WholeFileRead read = readWholeFile(folder, name, kEngineSaveMaxBytes);
+    if (read.tooLarge) throw BackupRefused(BackupRefused::Why::tooLarge, shownUtf8(name));
+    return read.bytes;
+}
+
+// The report of the save `name` of `folder` (its bytes `bytes`, read a moment before): title
+// and money from its bytes, the bases and soldiers through the editors' interface.
+SavegameReport engineReport(SaveFolder& folder, const std::string& name, std::string bytes,
+                            Language language) {
+    const EngineSaveOpen parsed = EngineSave::open(std::move(bytes));
+    EngineSavegameOpen opened;
+    if (parsed.refusal == EngineRefusal::none) opened = openEngineSavegame(folder, name);
+    if (parsed.refusal != EngineRefusal::none || !opened.savegame) {
+        throw BackupRefused(BackupRefused::Why::unreadable, shownUtf8(name));
+    }
+    const EngineSave& save = *parsed.save;
+    const std::optional<std::int64_t> money = engineInteger(save.money().value);
+    SavegameReport report =
+        reportOf(*opened.savegame, shownUtf8(save.header().name), money, language);
+    // The editors see the names in the console's code page; the report shows them whole.
+    if (report.bases.size() == save.bases().size()) {
+        for (std::size_t b = 0; b < report.bases.size(); ++b) {
+            report.bases[b].name = shownUtf8(save.bases()[b].name.value);
+        }
+    }
+    return report;
+}
+
+// The save the request names among `saves` (the selection's order): its number, or its file
+// name, which must be one of them.
+std::string chosenSave(const ToolRequest& request, const std::string& save,
+                       const std::vector<std::string>& saves) {
+    if (!save.empty()) {
+        if (std::find(saves.begin(), saves.end(), save) == saves.end()) {
+            throw BackupRefused(BackupRefused::Why::savegameNotFound, shownUtf8(save));
+        }
+        return save;
+    }
+    if (request.slot < 1 || static_cast<std::size_t>(request.slot) > saves.size()) {
+        throw BackupRefused(BackupRefused::Why::savegameNotFound, std::to_string(request.slot));
+    }
+    return saves[static_cast<std::size_t>(request.slot - 1)];
+}
+
+// Puts `backup` of the save `name` back, all or nothing: the save as it is now is backed up
+// first, then the backup's bytes, checked against its manifest, replace the save through a
+// temporary file of the same folder, made durable, renamed over it, the folder made durable.
+// A save that another program holds or changes meanwhile, or a failed write, leaves it as it
+// was. Returns the backup of the state before.
+BackupEntry restoreSave(SaveFolder& folder, const fs::path& path, BackupStore& store,
+                        const std::string& name, const BackupEntry& backup, std::time_t now,
+                        const ReportTexts& t) {
+    const std::string subject = shownUtf8(name);
+    const std::string bytes = store.readSaveBackup(name, backup, kEngineToolLimit);
+    const std::string current = engineSaveBytes(folder, name);
+    // Something of the player's under the temporary file's name stops the restore before
+    // anything is made (a plain file of one name is what a write cut short left behind).
+    const std::string temporary = name + ".vantor-tmp";
+    std::error_code ignored;
+    const fs::path inTheWay = path / temporary;
+    const fs::file_status status = fs::symlink_status(inTheWay, ignored);
+    if (fs::exists(status) &&
+        (!fs::is_regular_file(status) || fs::hard_link_count(inTheWay, ignored) != 1)) {
+        throw BackupRefused(BackupRefused::Why::inTheWay, shownUtf8(temporary));
+    }
+    const BackupEntry before = store.backUpSave(name, current, now);
+    try {
+        const WriteOutcome outcome = replaceWholeFile(folder, name, current, bytes);
+        if (!outcome) {
+            throw ToolRefusal{subject + " " + std::string(t.changedByOther) + " - " +
+                              std::string(t.nothingChanged)};
+        }
+    } catch (const FatalError& error) {
+        if (error.code == FatalError::kDiskFull) {
+            throw BackupRefused(BackupRefused::Why::full, subject);
+        }
+        throw ToolRefusal{subject + ": " +
+                          shown(error.stderrLine.empty() ? error.what() : error.stderrLine) +
+                          " - " + std::string(t.nothingChanged)};
+    }
+    return before;
+}
+
+int listEngineBackups(const BackupStore& store, const std::vector<std::string>& saves,
+                      SaveFolder& folder, bool json, std::string& out, const ReportTexts& t) {
+    std::string text, data;
+    for (const std::string& name : saves) {
+        const std::vector<BackupEntry> backups = store.listSaveBackups(name);
+        if (backups.empty()) continue;
+        std::optional<std::string> now;
+        try {
+            now = engineSaveBytes(folder, name);
+        } catch (const std::exception&) {
+            // No save to compare with: every backup counts as different.
+        }
+        const std::string subject = shownUtf8(name);
+        text += subject + ":\n";
+        data += std::string(data.empty() ? "" : ",") + "{\"savegame\":" + jsonString(subject) +
+                ",\"backups\":[";
+        for (std::size_t i = 0; i < backups.size(); ++i) {
+            bool complete = backups[i].complete;
+            std::vector<std::string> differs;
+            if (complete) {
+                try {
+                    if (store.readSaveBackup(name, backups[i], kEngineToolLimit) != now) {
+                        differs.push_back(subject);
+                    }
+                } catch (const BackupRefused&) {
+                    complete = false;
+                }
+            }
+            listBackup(backups[i], complete, differs, i, text, data, t);
+        }
+        data += "]}";
+    }
+    return listed(text, data, json, out, t);
+}
+
+int runOnSave(const ToolRequest& request, const std::string& save,
+              const std::filesystem::path& path, const std::vector<std::string>& saves,
+              std::string& out, std::time_t now, Language language) {
+    const ReportTexts& t = reportTexts(language);
+    SaveFolder folder(path);
+    BackupStore store(folder.currentFolderDescriptor());
+    if (request.command == ToolRequest::Command::backups) {
+        return listEngineBackups(store, saves, folder, request.json, out, t);
+    }
+    const std::string name = chosenSave(request, save, saves);
+    const std::string subject = shownUtf8(name);
+    switch (request.command) {
+        case ToolRequest::Command::show: {
+            const SavegameReport report =
+                engineReport(folder, name, engineSaveBytes(folder, name), language);
+            out += request.json ? showJson(subject, report) : showText(subject, report);
+            return 0;
+        }
+        case ToolRequest::Command::changes: {
+            const BackupEntry backup =
+                chosenBackup(store.listSaveBackups(name), subject, request.time, t);
+            std::string then = store.readSaveBackup(name, backup, kEngineToolLimit);
+            // The backup's save is read where it lies, through the same interface.
+            SaveFolder backupFolder(path / "VANTOR.BAK" / name / backup.folder);
+            const SavegameReport before =
+                engineReport(backupFolder, name, std::move(then), language);
+            const SavegameReport after =
+                engineReport(folder, name, engineSaveBytes(folder, name), language);
+            const std::vector<Change> changes = changesBetween(before, after);
+            if (request.json) {
+                out += changesJson(subject, backup, changes);
+            } else {
+                for (const Change& change : changes) out += fitted(change.line(), 4) + "\n";
+            }
+            return 0;
+        }
+        case ToolRequest::Command::restore: {
+            const BackupEntry backup =
+                chosenBackup(store.listSaveBackups(name), subject, request.time, t);
+            const BackupEntry before = restoreSave(folder, path, store, name, backup, now, t);
+            out += restoredLine(subject, backup, before, store.listSaveBackups(name), t);
+            return 0;
+        }
+        case ToolRequest::Command::interactive:
+        case ToolRequest::Command::backups:
+            break;
+    }
+    return 2;
+}
+#endif  // _WIN32
+
 }  // namespace
 
-ParsedArguments toolRequest(const ToolOptions& options) {
+ParsedArguments toolRequest(const ToolOptions& options, bool openxcom) {
     using Command = ToolRequest::Command;
     ToolRequest request;
+    std::string save;
     request.json = options.json;
     request.noBackup = options.noBackup;
     if (options.commands.size() > 1) {
@@ -282,25 +546,33 @@ ParsedArguments toolRequest(const ToolOptions& options) {
     }
     if (request.command == Command::restore || request.command == Command::changes ||
         request.command == Command::show) {
-        const std::optional<int> slot = slotNumber(options.slot);
-        if (!slot) {
-            return failure("invalid savegame number '" + shown(options.slot) + "' (1 to 10)");
+        if (engineSaveName(options.slot)) {
+            save = options.slot;
+        } else if (const std::optional<int> number = saveNumber(options.slot); openxcom && number) {
+            request.slot = *number;
+        } else {
+            const std::optional<int> slot = slotNumber(options.slot);
+            if (!slot) {
+                return failure("invalid savegame number '" + shown(options.slot) + "' (1 to 10)");
+            }
+            request.slot = *slot;
         }
-        request.slot = *slot;
     }
     for (std::size_t i = 0; i < options.operands.size(); ++i) {
         request.time += (i > 0 ? " " : "") + options.operands[i];
     }
-    return {request, {}};
+    return {request, {}, save};
 }
 
-int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
-                  std::string& out, std::string& err, std::time_t now, Language language) {
+namespace {
+
+// Runs `command`, turning its refusals into the error line (and for scripts the JSON error)
+// and status 1.
+template <typename Command>
+int refusing(const ToolRequest& request, std::string& out, std::string& err, Language language,
+             Command command) {
     try {
-        const UniqueFd game = openGameFolder(gameFolder);
-        if (request.command == ToolRequest::Command::backups)
-            return listAll(game.get(), request.json, out, reportTexts(language));
-        return runOnSlot(request, game.get(), out, now, language);
+        return command();
     } catch (const BackupRefused& refused) {
         const std::string line = refusalLine(refused, reportTexts(language));
         err += "vantor: " + line + "\n";
@@ -311,6 +583,39 @@ int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameF
         if (request.json) out += errorJson(refused.line);
         return 1;
     }
+}
+
+}  // namespace
+
+int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
+                  std::string& out, std::string& err, std::time_t now, Language language) {
+    return refusing(request, out, err, language, [&] {
+        const UniqueFd game = openGameFolder(gameFolder);
+        if (request.command == ToolRequest::Command::backups)
+            return listAll(game.get(), request.json, out, reportTexts(language));
+        return runOnSlot(request, game.get(), out, now, language);
+    });
+}
+
+int runEngineTool(const ToolRequest& request, const std::string& save,
+                  const std::filesystem::path& folder, const std::vector<std::string>& saves,
+                  std::string& out, std::string& err, std::time_t now, Language language) {
+    return refusing(request, out, err, language, [&] {
+#ifdef _WIN32
+        (void)save, (void)folder, (void)saves, (void)now;
+        throw ToolRefusal{"the engine's saves are not read on Windows yet"};
+        return 1;
+#else
+        try {
+            return runOnSave(request, save, folder, saves, out, now, language);
+        } catch (const FileInUse& used) {
+            throw BackupRefused(BackupRefused::Why::inUse, shownUtf8(used.fileName));
+        } catch (const FatalError& error) {
+            // A save or folder that cannot be read: said with the system's words.
+            throw ToolRefusal{shown(error.stderrLine.empty() ? error.what() : error.stderrLine)};
+        }
+#endif
+    });
 }
 
 }  // namespace vantor

@@ -17,7 +17,7 @@ namespace vantor {
 struct ToolRequest {
     enum class Command { interactive, backups, restore, changes, show };
     Command command = Command::interactive;
-    int slot = 0;      // 1..10 for restore, changes and show
+    int slot = 0;      // 1..10 for restore, changes and show; an engine save's from 1 up
     std::string time;  // the backup's time as typed; empty: the newest
     bool json = false;
     bool noBackup = false;  // the interactive program makes no backups
@@ -26,6 +26,7 @@ struct ToolRequest {
 struct ParsedArguments {
     std::optional<ToolRequest> request;  // nothing when the arguments are not understood
     std::string error;                   // then why, one line
+    std::string save;  // with the request: the engine save's file name as given (slot 0 then)
 };
 
 // The backup options as the command line reader (getopt_long) found them, in their order:
@@ -42,14 +43,25 @@ struct ToolOptions {
 
 // The request the options make, or why they make none, worded as GNU programs word a wrong
 // command line ("extra operand 'x'"). One command at most; --json goes with --backups,
-// --changes and --show, --no-backup with the editor only; N is 1 to 10.
-ParsedArguments toolRequest(const ToolOptions& options);
+// --changes and --show, --no-backup with the editor only; N is 1 to 10, or with --openxcom any
+// number from 1, or a save's file name (its name ends in .sav or .asav).
+// With `openxcom` (the engine's folder) N may be beyond 10.
+ParsedArguments toolRequest(const ToolOptions& options, bool openxcom = false);
 
 // Runs a command other than `interactive` on the game folder `gameFolder`; `now` stamps the
 // backup that a restore makes first. What it prints goes to `out`, a refusal to `err`, in the
 // words of `language`; the JSON keys are the same in every language, only the names and labels
 // in the values follow it.
 int runBackupTool(const ToolRequest& request, const std::filesystem::path& gameFolder,
+                  std::string& out, std::string& err, std::time_t now,
+                  Language language = Language::german);
+
+// Runs a command other than `interactive` on the engine saves of the folder `folder`, whose
+// names `saves` are in the selection's order (1 = the newest): the save of the request's number
+// there, or of its file name `save` (when not empty), which must be among them. Prints and refuses
+// as runBackupTool; the savegame is named by its file name.
+int runEngineTool(const ToolRequest& request, const std::string& save,
+                  const std::filesystem::path& folder, const std::vector<std::string>& saves,
                   std::string& out, std::string& err, std::time_t now,
                   Language language = Language::german);
 

@@ -78,6 +78,7 @@ constexpr ReportTexts kGerman{
     .halfDone = "Wiederherstellung nur teilweise zurückgenommen; der Stand davor ist in",
     .ambiguous = "ist mehrdeutig, es passen:",
     .playersCopy = "Kopie des Spielers",
+    .changedByOther = "von anderem Programm geändert",
 };
 
 // In the words of the English edition where it has them: its soldier screen's labels, its
@@ -143,6 +144,7 @@ constexpr ReportTexts kEnglish{
     .halfDone = "restore only partly taken back; the state before is in",
     .ambiguous = "is ambiguous, it matches:",
     .playersCopy = "player's copy",
+    .changedByOther = "changed by another program",
 };
 
 }  // namespace

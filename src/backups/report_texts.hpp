@@ -73,6 +73,7 @@ struct ReportTexts {
     std::string_view halfDone;
     std::string_view ambiguous;
     std::string_view playersCopy;
+    std::string_view changedByOther;  // a save another program wrote meanwhile
 };
 
 // The texts of `language`; German is the program's own.
@@ -141,6 +142,7 @@ constexpr void forEachReportText(Visit&& visit, const Tables&... t) {
     visit("halfDone", t.halfDone...);
     visit("ambiguous", t.ambiguous...);
     visit("playersCopy", t.playersCopy...);
+    visit("changedByOther", t.changedByOther...);
 }
 
 }  // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "backups/report_texts.hpp"
 #include "console/cp437.hpp"
@@ -104,7 +105,7 @@ SoldierReport soldierReport(const DecodedSoldier& decoded, bool dead, const Word
     return report;
 }
 
-std::string moneyText(const std::optional<std::uint32_t>& money, const Words& w) {
+std::string moneyText(const std::optional<std::int64_t>& money, const Words& w) {
     return money ? numberText(*money, w.language) : std::string(w.t.noMoney);
 }
 
@@ -133,6 +134,55 @@ std::string soldierMembers(const SoldierReport& soldier) {
 // A soldier's state as a number: 1 alive, 0 dead.
 std::int64_t aliveNumber(const SoldierReport& soldier) {
     return soldier.dead ? 0 : 1;
+}
+
+// A base's report from its name as stored (the console's code page), its 90 quantities and
+// its grid's codes and days.
+BaseReport baseReport(const DecodedBase& base, const Words& w) {
+    BaseReport b;
+    b.record = base.record;
+    b.name = nameBytes(base.name);
+    for (int item = 1; item <= kStoreItems; ++item) {
+        b.store.push_back({item, tidy(w.names.itemName(item).substr(3)),
+                           base.quantities[static_cast<std::size_t>(item - 1)]});
+    }
+    for (std::size_t k = 0; k < b.cells.size(); ++k) {
+        const int code = base.codes[k], days = base.days[k];
+        b.cells[k] = {static_cast<int>(k / kGridSize + 1), static_cast<int>(k % kGridSize + 1),
+                      code, days, cellText(code, days, w)};
+    }
+    return b;
+}
+
+// A soldier as the editors' interface gives it: the values of the soldier screen, each with
+// the number the screen shows (courage as its step, 0 the best).
+SoldierReport soldierReport(const SoldierValues& s, std::int64_t record, const Words& w) {
+    const ReportTexts& t = w.t;
+    SoldierReport report;
+    report.record = record;
+    report.name = tidy(s.name);
+    report.dead = s.dead;
+    const auto number = [&](const char* key, std::string_view label, int v) {
+        report.values.push_back({key, std::string(label), std::to_string(v), v});
+    };
+    number("courage", t.courage, s.courage);
+    report.values.push_back(
+        {"rank", std::string(t.rank), labelOr(w.names.rankName(s.rank), s.rank, w), s.rank, true});
+    report.values.push_back({"armour", std::string(t.armour),
+                             labelOr(w.names.armourName(s.armour), s.armour, w), s.armour, true});
+    number("woundRecovery", t.woundRecovery, s.woundRecovery);
+    number("timeUnits", t.timeUnits, s.timeUnits);
+    number("health", t.health, s.health);
+    number("stamina", t.stamina, s.stamina);
+    number("throwingAccuracy", t.throwingAccuracy, s.throwingAccuracy);
+    number("firingAccuracy", t.firingAccuracy, s.firingAccuracy);
+    number("strength", t.strength, s.strength);
+    number("reactions", t.reactions, s.reactions);
+    number("msSkill", t.msSkill, s.msSkill);
+    number("msStrength", t.msStrength, s.msStrength);
+    report.values.push_back({"msTraining", std::string(t.msTraining),
+                             std::string(s.inMsTraining ? t.yes : t.no), s.inMsTraining ? 1 : 0});
+    return report;
 }
 
 }  // namespace
@@ -211,19 +261,7 @@ SavegameReport reportOf(const GameFiles& files, Language language) {
     report.title = tidy(game.title);
     report.money = game.money;
     for (const DecodedBase& base : game.bases) {
-        BaseReport b;
-        b.record = base.record;
-        b.name = nameBytes(base.name);
-        for (int item = 1; item <= kStoreItems; ++item) {
-            b.store.push_back({item, tidy(w.names.itemName(item).substr(3)),
-                               base.quantities[static_cast<std::size_t>(item - 1)]});
-        }
-        for (std::size_t k = 0; k < b.cells.size(); ++k) {
-            const int code = base.codes[k], days = base.days[k];
-            b.cells[k] = {static_cast<int>(k / kGridSize + 1), static_cast<int>(k % kGridSize + 1),
-                          code, days, cellText(code, days, w)};
-        }
-        report.bases.push_back(std::move(b));
+        report.bases.push_back(baseReport(base, w));
     }
     // The soldiers as the editor pages through them: empty slots passed over, the list ended
     // by its end.
@@ -236,18 +274,57 @@ SavegameReport reportOf(const GameFiles& files, Language language) {
     return report;
 }
 
+SavegameReport reportOf(Savegame& savegame, std::string title, std::optional<std::int64_t> money,
+                        Language language) {
+    const Words w = wordsOf(language);
+    SavegameReport report;
+    report.language = language;
+    report.title = std::move(title);
+    report.money = money;
+    // Ends the editing on every way out: the savegame's files are let go again.
+    const struct Ended {
+        Savegame& savegame;
+        ~Ended() { savegame.endEditing(); }
+    } ended{savegame};
+    const std::vector<std::string> names = savegame.openBases();
+    for (std::size_t n = 1; n <= names.size(); ++n) {
+        const int base = static_cast<int>(n);
+        DecodedBase decoded;
+        decoded.record = base;
+        decoded.name = names[n - 1];
+        decoded.quantities = savegame.store(base);
+        const BaseLayout layout = savegame.layout(base);
+        for (int cell = 1; cell <= kCells; ++cell) {
+            decoded.codes[static_cast<std::size_t>(cell - 1)] = codeOf(layout, cell);
+            decoded.days[static_cast<std::size_t>(cell - 1)] = daysOf(layout, cell);
+        }
+        report.bases.push_back(baseReport(decoded, w));
+    }
+    try {
+        savegame.openSoldiers();
+    } catch (const std::logic_error&) {
+        // A savegame that offers no soldier list yet: the report has no soldiers.
+        return report;
+    }
+    for (int index = 0;; ++index) {
+        const SoldierSlot slot = savegame.soldierAt(index);
+        if (slot.kind == SoldierSlot::Kind::end) break;
+        if (slot.kind == SoldierSlot::Kind::soldier) {
+            report.soldiers.push_back(soldierReport(slot.soldier, index, w));
+        }
+    }
+    return report;
+}
+
 std::vector<Change> changesBetween(const SavegameReport& before, const SavegameReport& after) {
     const Words w = wordsOf(after.language);
     const ReportTexts& t = w.t;
     std::vector<Change> changes;
     const std::string none(t.missing);
-    const auto money = [](const std::optional<std::uint32_t>& m) {
-        return m ? std::optional<std::int64_t>(*m) : std::nullopt;
-    };
     if (before.money != after.money) {
-        changes.push_back(
-            {std::string(t.money), "", moneyText(before.money, w), moneyText(after.money, w),
-             "\"kind\":\"money\"" + oldAndNew(money(before.money), money(after.money))});
+        changes.push_back({std::string(t.money), "", moneyText(before.money, w),
+                           moneyText(after.money, w),
+                           "\"kind\":\"money\"" + oldAndNew(before.money, after.money)});
     }
     for (const BaseReport& now : after.bases) {
         const BaseReport* old = nullptr;

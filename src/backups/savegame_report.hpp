@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/game_limits.hpp"
+#include "records/savegame.hpp"
 #include "savefolder/backup_store.hpp"
 #include "tables/language.hpp"
 
@@ -52,7 +53,7 @@ struct SoldierReport {
 struct SavegameReport {
     Language language = Language::german;  // the language of its names and labels
     std::string title;
-    std::optional<std::uint32_t> money;
+    std::optional<std::int64_t> money;  // the engine's money may be negative
     std::vector<BaseReport> bases;
     std::vector<SoldierReport> soldiers;  // the list the soldier editor pages through
 };
@@ -74,6 +75,13 @@ struct Change {
 // The report of the savegame's files (missing ones read as empty), with the names and labels of
 // `language`.
 SavegameReport reportOf(const GameFiles& files, Language language = Language::german);
+
+// The report of a savegame read through the editors' interface (an engine save): the bases'
+// names, stores and layouts as the editors read them, and the soldier list where the savegame
+// offers one (none where it offers none yet); `title` and `money` as the caller read them.
+// Opens the bases and the soldiers and ends the editing again; writes nothing.
+SavegameReport reportOf(Savegame& savegame, std::string title, std::optional<std::int64_t> money,
+                        Language language = Language::german);
 
 // Every value that differs, in the order money, bases, soldiers; none when nothing differs.
 // Worded in the language of `after`.

@@ -17,6 +17,7 @@ void runBaseEditor(TextConsole& console, const Interface& ui, Savegame& game) {
                                  ui.texts.baseEditor.basePrompt.text,
                                  ui.texts.baseList.noBase.text};
     BaseEditorState state;
+    state.unknownFacilities = game.marksUnknownFacilities();
     state.bases = game.openBases();
     const std::optional<int> chosen = chooseBase(console, state.bases, baseList);
     if (!chosen) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "baseeditor/edit_mode.hpp"
 #include "baseeditor/grid_screen.hpp"
 #include "baseeditor/layout_rules.hpp"
 #include "baseeditor/message_box.hpp"
@@ -47,6 +48,13 @@ std::vector<BaseLayout> copyTargets(Savegame& game, const BaseEditorState& state
 // base as it was.
 WriteOutcome copyInto(Savegame& game, BaseEditorState& state,
                       const std::vector<BaseLayout>& targets, int first, int last) {
+    // A base whose facility of a type the tables do not know the copy would cover: refused
+    // before anything is asked of the savegame.
+    for (int n = first; n <= last; ++n) {
+        if (!state.keepsUnknown(targets[static_cast<std::size_t>(n - 1)], state.layout)) {
+            return WriteOutcome::refused(WriteRefusal::unknownFacility);
+        }
+    }
     WriteOutcome outcome = game.copyLayout(first, last, targets, state.layout);
     if (outcome && state.baseNumber >= first && state.baseNumber <= last) {
         state.fileLayout = state.layout;
@@ -90,7 +98,10 @@ void clearAllDialog(TextConsole& console, const Interface& ui, BaseEditorState& 
         const std::string key = console.waitKey();
         if (isNoKey(ui, key)) break;
         if (isYesKey(ui, key)) {
-            clearLayout(state.layout);
+            BaseLayout cleared = state.layout;
+            clearLayout(cleared);
+            if (!state.keepsUnknown(cleared)) return refuseOverUnknown(console, ui, state);
+            state.layout = cleared;
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "screenparts/key_marks.hpp"
+#include "screenparts/notice.hpp"
 #include "screenparts/print_at.hpp"
 
 namespace vantor {
@@ -57,6 +58,12 @@ std::optional<CursorStep> cursorStepOf(std::string_view key) {
 }
 
 }  // namespace
+
+void refuseOverUnknown(TextConsole& console, const Interface& ui, BaseEditorState& state) {
+    drawMessageBox(console);
+    showNotice(console, {23, 3, 4, 0, false, 0}, ui.texts.refused.unknownFacilityKept.text,
+               [&] { drawBaseScreen(console, ui, state); });
+}
 
 CursorMove cursorAfterStep(int cell, CursorStep step) {
     switch (step) {
@@ -123,10 +130,21 @@ void runEditMode(TextConsole& console, const Interface& ui, BaseEditorState& sta
             state.selectedCode = (state.selectedCode + kCodeCount - 1) % kCodeCount;
             drawEditMode(console, ui, state);
         } else if (keys::isChar(key, keys::kSpace)) {
-            removeFacility(state.layout, state.cursorCell);
+            BaseLayout edited = state.layout;
+            removeFacility(edited, state.cursorCell);
+            if (!state.keepsUnknown(edited)) {
+                refuseOverUnknown(console, ui, state);
+                continue;
+            }
+            state.layout = edited;
             drawBaseScreen(console, ui, state);
         } else if (keys::isChar(key, keys::kEnter)) {
-            if (placeFacility(state.layout, state.cursorCell, state.selectedCode)) {
+            BaseLayout edited = state.layout;
+            const bool placed = placeFacility(edited, state.cursorCell, state.selectedCode);
+            if (placed && !state.keepsUnknown(edited)) {
+                refuseOverUnknown(console, ui, state);
+            } else if (placed) {
+                state.layout = edited;
                 drawBaseScreen(console, ui, state);
             } else {
                 console.beep();

@@ -1,7 +1,8 @@
 #pragma once
 // Edit mode of the base screen: the facility question that opens it, its display (the »
 // marker at the legend, the facility's name on row 1, the help bar, the █ cursor) and its
-// keys: cursor keys move, RETURN adds, SPACE removes, + and - step the facility, ESC ends.
+// keys: cursor keys move, RETURN adds, SPACE removes, + and - step the facility, ESC ends. A
+// facility of a type the tables do not know is never removed or covered.
 
 #include "baseeditor/editor_state.hpp"
 #include "console/text_console.hpp"
@@ -29,6 +30,10 @@ bool askFacility(TextConsole& console, const Interface& ui, BaseEditorState& sta
 // The edit-mode display over the base screen drawn before: marker, name, help bar, key names
 // and the cursor at state.cursorCell.
 void drawEditMode(TextConsole& console, const Interface& ui, const BaseEditorState& state);
+
+// The message that a facility of a type the tables do not know stays as it is, in the message
+// box in red; after SPACE the screen is drawn anew, the layout unchanged.
+void refuseOverUnknown(TextConsole& console, const Interface& ui, BaseEditorState& state);
 
 // The edit-mode keys until ESC, which ends edit mode with a redraw in command mode. Changes
 // stay in state.layout; nothing is written to the file.

@@ -13,9 +13,12 @@ namespace {
 constexpr int kLegendLines = 20;
 
 // A facility value as the cell shows it: the three other parts of a U-Boot-Box read 16 like
-// its top-left cell, an empty cell two dashes, every other code its number.
-void printFacilityCode(TextConsole& console, int code) {
-    if (code == kEmptyCellCode) {
+// its top-left cell, an empty cell two dashes, a facility the tables do not know (where the
+// savegame marks one) two question marks, every other code its number.
+void printFacilityCode(TextConsole& console, int code, bool unknown) {
+    if (unknown) {
+        console.printText(" ??");
+    } else if (code == kEmptyCellCode) {
         console.printText(" --");
     } else if (code >= kBoxTopRight && code <= kBoxBottomRight) {
         console.printText(" 16");
@@ -32,11 +35,12 @@ void printBuildDays(TextConsole& console, int days) {
     }
 }
 
-void drawCells(TextConsole& console, const BaseLayout& layout) {
+void drawCells(TextConsole& console, const BaseEditorState& state) {
+    const BaseLayout& layout = state.layout;
     for (int cell = 1; cell <= kCells; ++cell) {
         console.setColours(4, 0);
         console.moveCursor(cellRow(cell), cellColumn(cell));
-        printFacilityCode(console, codeOf(layout, cell));
+        printFacilityCode(console, codeOf(layout, cell), state.unknownAt(layout, cell));
         console.setColours(6, 0);
         console.moveCursor(cellRow(cell) + 1, cellColumn(cell));
         printBuildDays(console, daysOf(layout, cell));
@@ -87,7 +91,7 @@ void drawBaseScreen(TextConsole& console, const Interface& ui, const BaseEditorS
     console.newLine();
     drawGridFrame(console, ui.texts);
     drawLegend(console, ui.names);
-    drawCells(console, state.layout);
+    drawCells(console, state);
     console.setColours(7, 0);
     if (state.editMode) {
         drawEditMode(console, ui, state);

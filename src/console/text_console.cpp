@@ -104,7 +104,8 @@ class LineEntryOpen {
 
 }  // namespace
 
-std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
+std::string TextConsole::editLine(std::string_view prompt, bool askMark, std::string_view endKeys,
+                                  std::string* endKey) {
     writeBytes(prompt);
     if (askMark) writeBytes("? ");
     const LineEntryOpen entry(terminal_);
@@ -112,6 +113,12 @@ std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
     for (;;) {
         const std::string key = waitKey();
         if (keys::isChar(key, keys::kEnter)) break;
+        if (endKey != nullptr && key.size() == 2 && key[0] == '\0' &&
+            endKeys.find(key[1]) != std::string_view::npos) {
+            *endKey = key;
+            line.clear();
+            break;
+        }
         if (keys::isChar(key, keys::kBackspace) || keys::isExtended(key, keys::kLeft)) {
             if (!line.empty()) {
                 line.pop_back();
@@ -130,8 +137,11 @@ std::string TextConsole::editLine(std::string_view prompt, bool askMark) {
     return line;
 }
 
-std::string TextConsole::readText(std::string_view prompt, bool askMark) {
-    const std::string line = editLine(prompt, askMark);
+namespace {
+
+// The entry of an edited line: without its leading blanks, cut before its first comma, or the
+// text between its leading double quote and the next.
+std::string entryOf(const std::string& line) {
     const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
     const std::string_view rest = std::string_view(line).substr(start);
     if (!rest.empty() && rest.front() == '"') {
@@ -139,6 +149,20 @@ std::string TextConsole::readText(std::string_view prompt, bool askMark) {
         return std::string(rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1));
     }
     return std::string(rest.substr(0, rest.find(',')));
+}
+
+}  // namespace
+
+std::string TextConsole::readText(std::string_view prompt, bool askMark) {
+    return entryOf(editLine(prompt, askMark));
+}
+
+TextConsole::TextOrKey TextConsole::readTextOrKey(std::string_view prompt, bool askMark,
+                                                  std::string_view endKeys) {
+    std::string endKey;
+    const std::string line = editLine(prompt, askMark, endKeys, &endKey);
+    if (!endKey.empty()) return {std::string(), endKey};
+    return {entryOf(line), std::string()};
 }
 
 double TextConsole::readNumber(std::string_view prompt, bool askMark) {

@@ -48,6 +48,15 @@ class TextConsole {
     // up to the next double quote.
     std::string readText(std::string_view prompt, bool askMark);
 
+    // As readText, but a key without a character whose scan code is in `endKeys` ends the
+    // entry at once: the line is dropped (its echo stays), and the key is returned in `endKey`
+    // (empty when Enter ended it).
+    struct TextOrKey {
+        std::string text;
+        std::string endKey;
+    };
+    TextOrKey readTextOrKey(std::string_view prompt, bool askMark, std::string_view endKeys);
+
     // As readText, but returns parseNumber of the whole line; never fails.
     double readNumber(std::string_view prompt, bool askMark);
 
@@ -76,7 +85,8 @@ class TextConsole {
     void writeBytes(std::string_view bytes);
     void putGlyph(unsigned char glyph);
     void advanceRow();
-    std::string editLine(std::string_view prompt, bool askMark);
+    std::string editLine(std::string_view prompt, bool askMark, std::string_view endKeys = {},
+                         std::string* endKey = nullptr);
     void eraseLastGlyph();
 
     Terminal& terminal_;

@@ -111,16 +111,22 @@ class Savegame {
     // entry, its four cells read 16 17 over 18 19.
     virtual BaseLayout layout(int base) = 0;
 
+    // True when a cell's kUnknownFacilityCode stands for a facility of a type the tables do not
+    // know (a save that names its facilities by type): the base editor shows it as ?? and never
+    // moves, removes or covers it. False where every code is the file's own byte (the DOS
+    // files), which the editor shows by its number.
+    virtual bool marksUnknownFacilities() const { return false; }
+
     // Writes base n's layout as `edited` over `shown`, the layout the screen was drawn from.
-    // Durable when written.
+    // Durable when written; refused (unknownFacility, tooFewSubPens) where the file forbids it.
     virtual WriteOutcome writeLayout(int base, const BaseLayout& shown,
                                      const BaseLayout& edited) = 0;
 
     // Writes `edited` as the layout of bases first..last (1 <= first <= last <= the number of
     // bases), each over its layout in `shown` (base n at index n-1, every base in use, as the
     // screen had them when the copy was offered). All of them are checked before the first is
-    // written: a change by another program to any leaves every base as it was. Durable when
-    // written.
+    // written: a change by another program to any, or a refusal for any, leaves every base as
+    // it was. Durable when written.
     virtual WriteOutcome copyLayout(int first, int last, const std::vector<BaseLayout>& shown,
                                     const BaseLayout& edited) = 0;
 

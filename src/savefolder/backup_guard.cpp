@@ -52,4 +52,23 @@ WriteOutcome BackupGuard::beforeFirstWrite(int gameFolder, int savegame,
     return WriteOutcome::written();
 }
 
+WriteOutcome BackupGuard::beforeSaveWrite(int folder, std::string_view fileName,
+                                          std::string_view bytes) {
+    files::FileInfo info;
+    std::string key(fileName);
+    if (files::infoOf(folder, info)) {
+        key = std::to_string(info.device) + ":" + std::to_string(info.id) + "/" + key;
+    }
+    if (savesBackedUp_.contains(key)) return WriteOutcome::written();
+    try {
+        const BackupEntry made = BackupStore(folder).backUpSave(fileName, bytes, clock_());
+        made_.push_back({std::string(fileName),
+                         "VANTOR.BAK/" + std::string(fileName) + "/" + made.folder, true});
+    } catch (const BackupRefused& refused) {
+        return WriteOutcome::noBackup(causeOf(refused), refused.what());
+    }
+    savesBackedUp_.insert(key);
+    return WriteOutcome::written();
+}
+
 }  // namespace vantor

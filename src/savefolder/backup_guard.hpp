@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,21 @@ class BackupGuard : public WriteGuard {
     WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                   const std::vector<std::string>& createdThisRun) override;
 
+    // Before the first write of each engine save in this run: a backup of the save as it is
+    // now into VANTOR.BAK/<file name>/ beside it (BackupStore::backUpSave); later writes of the
+    // same save in the run go ahead at once. A backup that cannot be made gives noBackup as
+    // above, and the next write asks again.
+    WriteOutcome beforeSaveWrite(int folder, std::string_view fileName,
+                                 std::string_view bytes) override;
+
     // A backup made in this run: the savegame folder it is of, in upper case ("GAME_1"), and
-    // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101").
+    // where it is, from the game folder ("VANTOR.BAK/GAME_1/20261225/084101"); for an engine
+    // save its file name, and where it is from the save's folder
+    // ("VANTOR.BAK/campaign.sav/20261225/084101").
     struct Made {
         std::string savegame;
         std::string folder;
+        bool save = false;  // of an engine save
     };
     // The backups made in this run, in the order they were made; one per savegame written.
     const std::vector<Made>& madeThisRun() const { return made_; }
@@ -36,6 +47,7 @@ class BackupGuard : public WriteGuard {
   private:
     std::function<std::time_t()> clock_;
     std::vector<Made> made_;
+    std::set<std::string> savesBackedUp_;  // by the folder's device and inode and the name
 };
 
 }  // namespace vantor

@@ -244,6 +244,7 @@ struct Manifest {
         std::string sum;
     };
     std::array<Entry, kGameFileNames.size()> files{};
+    std::optional<Entry> save;  // the one file of an engine save's backup
 };
 
 // One game file of a backup being made: its name in the savegame, size and checksum.
@@ -254,12 +255,19 @@ struct Recorded {
     std::string sum;
 };
 
+// An engine save's backup lists its one file as `save <size> <checksum> <name>`, the name last
+// since it may hold blanks; the four game files are not listed then.
 std::string manifestText(const std::array<Recorded, kGameFileNames.size()>& files,
-                         const BackupEntry& entry, std::string_view slot) {
+                         const BackupEntry& entry, std::string_view slot,
+                         const Recorded* save = nullptr) {
     std::string out = std::string(kSignature) + "\n" + "sequence " +
                       std::to_string(entry.sequence) + "\n" + "folder " + entry.folder + "\n" +
                       "time " + entry.time + "\n" + "savegame " + std::string(slot) + "\n" +
                       "state complete\n";
+    if (save != nullptr) {
+        return out + "save " + std::to_string(save->size) + " " + save->sum + " " + save->name +
+               "\n";
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name(kGameFileNames[i]);
         if (files[i].present) {
@@ -318,8 +326,14 @@ std::optional<Manifest> readManifest(int folder) {
             manifest.time = std::string(line.substr(5));
         } else if (key == "folder" && words.size() == 2) {
             manifest.folder = words[1];
-        } else if (key == "savegame" && words.size() == 2) {
-            manifest.savegame = words[1];
+        } else if (key == "savegame" && line.size() > 9) {
+            manifest.savegame = std::string(line.substr(9));  // an engine save's name has blanks
+        } else if (key == "save" && words.size() >= 4 && line.size() > 5) {
+            const std::optional<std::int64_t> size = numberOf(words[1]);
+            const std::size_t nameAt = 5 + words[1].size() + 1 + words[2].size() + 1;
+            if (!size || nameAt >= line.size()) continue;
+            manifest.save =
+                Manifest::Entry{true, std::string(line.substr(nameAt)), *size, words[2]};
         } else if (key == "sequence" && words.size() == 2) {
             manifest.sequence = numberOf(words[1]).value_or(0);
         } else if (key == "state" && words.size() == 2) {
@@ -343,8 +357,9 @@ std::optional<Manifest> readManifest(int folder) {
             listed[i] = true;
         }
     }
-    // A manifest that does not account for all four files is not a whole backup.
-    if (!std::all_of(listed.begin(), listed.end(), [](bool b) { return b; })) {
+    // A manifest that does not account for all four files (or an engine save's one) is not a
+    // whole backup.
+    if (!manifest.save && !std::all_of(listed.begin(), listed.end(), [](bool b) { return b; })) {
         manifest.complete = false;
     }
     return manifest;
@@ -353,9 +368,10 @@ std::optional<Manifest> readManifest(int folder) {
 // Takes away the backup in `folder` (named `name` in `parent`): the game files its manifest
 // lists, the manifest, the folder. Whatever else someone put there stays, and so does the
 // folder then.
-void removeBackup(int parent, const std::string& name) {
+void removeBackup(int parent, const std::string& name, const std::string& saveName = {}) {
     UniqueFd folder = openFolder(parent, name);
     if (!folder) return;
+    if (!saveName.empty()) files::removeFile(folder.get(), saveName);
     for (std::string_view file : kGameFileNames) {
         files::removeFile(folder.get(), std::string(file));
     }
@@ -369,11 +385,11 @@ void removeBackup(int parent, const std::string& name) {
 
 // Takes away the backup `folder` ("20261224/103015") of the savegame folder `savegame` in the
 // store, and its day folder when that is empty then.
-void removeBackupOf(int savegame, const std::string& folder) {
+void removeBackupOf(int savegame, const std::string& folder, const std::string& saveName = {}) {
     const std::string date = folder.substr(0, folder.find('/'));
     UniqueFd day = openFolder(savegame, date);
     if (!day) return;
-    removeBackup(day.get(), folder.substr(folder.find('/') + 1));
+    removeBackup(day.get(), folder.substr(folder.find('/') + 1), saveName);
     day.reset();
     files::removeFolder(savegame, date);  // only when it is empty
 }
@@ -439,7 +455,8 @@ OpenBackup openBackup(int gameFolder, const std::string& slot, const BackupEntry
     UniqueFd folder = openBackupFolder(gameFolder, slot, backup.folder);
     if (!folder) refuse(Why::backupNotFound, shown);
     std::optional<Manifest> manifest = readManifest(folder.get());
-    if (!manifest || !manifest->complete) refuse(Why::incomplete, shown);
+    // An engine save's backup is never a savegame folder's, whatever the case of its name.
+    if (!manifest || !manifest->complete || manifest->save) refuse(Why::incomplete, shown);
     OpenBackup out{std::move(*manifest), {}, {}};
     for (std::size_t i = 0; i < kGameFileNames.size(); ++i) {
         const Manifest::Entry& entry = out.manifest.files[i];
@@ -504,14 +521,21 @@ namespace {
 // Makes the backup of `sources` (by game file; a missing one has no source) for `slotName`,
 // then prunes the savegame's oldest backups of Vantor's beyond the kept ones, never this one.
 // Refuses when the backup cannot be made whole; then no file or folder it made stays.
+// An engine save's backup: the save's one file, under its own name, as its folder is named.
+struct SaveCopy {
+    std::string name;
+    std::string_view bytes;
+};
+
 BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view slotName,
                            const std::array<std::optional<Source>, kGameFileNames.size()>& sources,
                            const std::array<std::string, kGameFileNames.size()>& names,
-                           std::time_t now) {
+                           std::time_t now, const SaveCopy* save = nullptr) {
     const std::tm local = files::localTime(now);
-    const std::string slot = upper(slotName);
+    const std::string slot = save != nullptr ? save->name : upper(slotName);
     const std::string where = std::string(kStoreFolder) + "/" + slot;
-    const std::vector<BackupEntry> earlier = store.listBackups(slot);
+    const std::vector<BackupEntry> earlier =
+        save != nullptr ? store.listSaveBackups(slot) : store.listBackups(slot);
     std::int64_t highest = 0;
     for (const BackupEntry& backup : earlier) highest = std::max(highest, backup.sequence);
 
@@ -558,13 +582,23 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         // The manifest goes with them: a crash before all are durable leaves files that differ
         // from it, which a backup check refuses. Their writeback starts at once for all, then
         // each is waited for; only then does the backup count as made.
-        writeNewFile(backup.get(), kManifest, Source{manifestText(recorded, entry, slot)},
-                     shown + "/" + kManifest, nullptr, 0, false);
+        Recorded saved;
+        if (save != nullptr) {
+            writeNewFile(backup.get(), save->name, Source{save->bytes}, shown + "/" + save->name,
+                         &saved.sum, 0, false);
+            saved = {true, save->name, static_cast<std::int64_t>(save->bytes.size()), saved.sum};
+        }
+        writeNewFile(
+            backup.get(), kManifest,
+            Source{manifestText(recorded, entry, slot, save != nullptr ? &saved : nullptr)},
+            shown + "/" + kManifest, nullptr, 0, false);
         std::vector<UniqueFd> written;
-        for (std::size_t i = 0; i <= sources.size(); ++i) {
+        for (std::size_t i = 0; i <= sources.size() + 1; ++i) {
             if (i < sources.size() && !sources[i]) continue;
-            const std::string file =
-                i < sources.size() ? std::string(kGameFileNames[i]) : std::string(kManifest);
+            if (i == sources.size() + 1 && save == nullptr) continue;
+            const std::string file = i < sources.size()    ? std::string(kGameFileNames[i])
+                                     : i == sources.size() ? std::string(kManifest)
+                                                           : save->name;
             written.emplace_back(files::openFile(backup.get(), file, files::Access::write));
             if (!written.back()) refuseErrno(shown);
             files::startFlush(written.back().get());
@@ -580,7 +614,7 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         if (madeStore) syncOrRefuse(gameFolder, ".");
     } catch (const BackupRefused&) {
         // Only what this backup made goes, innermost first; a folder made earlier stays.
-        if (madeBackup) removeBackup(day.get(), name);
+        if (madeBackup) removeBackup(day.get(), name, save != nullptr ? save->name : std::string());
         if (madeDay) files::removeFolder(savegame.get(), date);
         if (madeSavegame) files::removeFolder(storeFolder.get(), slot);
         if (madeStore) files::removeFolder(gameFolder, kStoreFolder);
@@ -596,7 +630,8 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
     }
     const auto excess = static_cast<std::ptrdiff_t>(own.size()) - (kKeptBackups - 1);
     for (std::ptrdiff_t i = 0; i < excess; ++i) {
-        removeBackupOf(savegame.get(), own[static_cast<std::size_t>(i)].folder);
+        removeBackupOf(savegame.get(), own[static_cast<std::size_t>(i)].folder,
+                       save != nullptr ? save->name : std::string());
     }
     if (excess > 0) files::flushFolder(savegame.get());
     return entry;
@@ -630,10 +665,14 @@ BackupEntry BackupStore::backUpSavegame(int savegame, std::string_view slotName,
     return makeBackupFrom(*this, gameFolder_, slotName, sources, names, now);
 }
 
-std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) const {
+namespace {
+
+// The backups in VANTOR.BAK/<slot>/ of the store in `gameFolder`, oldest first: those of an
+// engine save (`ofSave`) or those of a savegame folder, never the other kind, also where the
+// system takes a save's folder and a savegame folder in other case for one.
+std::vector<BackupEntry> backupsIn(int gameFolder, const std::string& slot, bool ofSave) {
     std::vector<BackupEntry> backups;
-    const std::string slot = upper(slotName);
-    UniqueFd store = openFolder(gameFolder_, kStoreFolder);
+    UniqueFd store = openFolder(gameFolder, kStoreFolder);
     if (!store) return backups;
     UniqueFd savegame = openFolder(store.get(), slot);
     if (!savegame) return backups;
@@ -646,7 +685,7 @@ std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) con
             UniqueFd folder = openFolder(day.get(), time);
             if (!folder) continue;
             const std::optional<Manifest> manifest = readManifest(folder.get());
-            if (!manifest) continue;
+            if (!manifest || manifest->save.has_value() != ofSave) continue;
             const std::string here = date + "/" + time;
             const bool vantors =
                 manifest->sequence > 0 && manifest->folder == here && manifest->savegame == slot;
@@ -657,6 +696,54 @@ std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) con
     std::stable_sort(backups.begin(), backups.end(),
                      [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
     return backups;
+}
+
+// A name the store cannot keep an engine save under: not one plain name, or the manifest's.
+bool unfitSaveName(std::string_view name) {
+    return name.empty() || name == "." || name == ".." ||
+           name.find_first_of(std::string_view("/\\\0\n\r", 5)) != std::string_view::npos ||
+           sameIgnoringCase(name, kManifest) || sameIgnoringCase(name, kManifestNew);
+}
+
+}  // namespace
+
+std::vector<BackupEntry> BackupStore::listBackups(std::string_view slotName) const {
+    return backupsIn(gameFolder_, upper(slotName), false);
+}
+
+BackupEntry BackupStore::backUpSave(std::string_view fileName, std::string_view bytes,
+                                    std::time_t now) {
+    if (unfitSaveName(fileName)) refuse(Why::inTheWay, std::string(fileName));
+    const SaveCopy save{std::string(fileName), bytes};
+    return makeBackupFrom(*this, gameFolder_, fileName, {}, {}, now, &save);
+}
+
+std::vector<BackupEntry> BackupStore::listSaveBackups(std::string_view fileName) const {
+    if (unfitSaveName(fileName)) return {};
+    return backupsIn(gameFolder_, std::string(fileName), true);
+}
+
+std::string BackupStore::readSaveBackup(std::string_view fileName, const BackupEntry& backup,
+                                        std::int64_t limit) const {
+    const std::string name(fileName);
+    const std::string shown = std::string(kStoreFolder) + "/" + name + "/" + backup.folder;
+    UniqueFd folder =
+        unfitSaveName(fileName) ? UniqueFd() : openBackupFolder(gameFolder_, name, backup.folder);
+    if (!folder) refuse(Why::backupNotFound, shown);
+    const std::optional<Manifest> manifest = readManifest(folder.get());
+    if (!manifest || !manifest->complete || !manifest->save || manifest->save->name != name) {
+        refuse(Why::incomplete, shown);
+    }
+    UniqueFd file(files::openFile(folder.get(), name, files::Access::read));
+    files::FileInfo info;
+    std::string bytes;
+    if (!file || !files::infoOf(file.get(), info) || info.kind != files::Kind::file ||
+        info.size != manifest->save->size || info.size > limit ||
+        !readAll(file.get(), bytes, static_cast<std::size_t>(info.size)) ||
+        checksum(bytes) != manifest->save->sum) {
+        refuse(Why::incomplete, shown);
+    }
+    return bytes;
 }
 
 GameFiles BackupStore::readBackup(std::string_view slotName, const BackupEntry& backup,

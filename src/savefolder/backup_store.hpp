@@ -159,6 +159,21 @@ class BackupStore {
     BackupEntry restore(int savegame, std::string_view slotName, const BackupEntry& backup,
                         std::time_t now);
 
+    // Backups of an engine save (one file of YAML text) in the store of the folder that holds
+    // it: VANTOR.BAK/<file name>/<date>/<time>/ keeps the save under its own name and
+    // VANTOR.TXT, whose `save` line gives the save's size, checksum and name. Sequence numbers,
+    // the 20 kept and the pruning of Vantor's own alone are as for a savegame folder.
+    // backUpSave makes one of `bytes`, the save `fileName` as it is now; it refuses
+    // (BackupRefused) when the backup cannot be made whole, and a name the store cannot keep
+    // (the manifest's own, a path) as inTheWay.
+    BackupEntry backUpSave(std::string_view fileName, std::string_view bytes, std::time_t now);
+    // The backups of the save `fileName`, oldest first by their sequence number.
+    std::vector<BackupEntry> listSaveBackups(std::string_view fileName) const;
+    // The save as `backup` holds it; refuses an incomplete or altered backup, and one whose
+    // file is larger than `limit`, before it is read.
+    std::string readSaveBackup(std::string_view fileName, const BackupEntry& backup,
+                               std::int64_t limit) const;
+
     // For the tests: called before each step of a restore with the step and the file's index;
     // an errno it returns makes that step fail with it.
     void setFaultForTests(std::function<int(RestoreStep, std::size_t)> fault) {

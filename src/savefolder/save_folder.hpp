@@ -128,6 +128,13 @@ class SaveFolder {
     // The name of the current folder as found on disk (empty in the game folder).
     const std::string& folderName() const { return folderName_; }
 
+    // The descriptor of the current folder, for the layer's own listings (save_listing.hpp)
+    // and the whole-file writes of the engine's saves (whole_file.hpp); it stays SaveFolder's
+    // and is valid until the current folder changes.
+    int currentFolderDescriptor() const { return currentFolder(); }
+    // The write guard, for the whole-file writes; not handed over.
+    WriteGuard* writeGuard() const { return guard_; }
+
   private:
     struct OpenFile {
         UniqueFd fd;

@@ -23,6 +23,19 @@ class WriteGuard {
     // not; the guard is then asked again before the next write.
     virtual WriteOutcome beforeFirstWrite(int gameFolder, int savegame, std::string_view folderName,
                                           const std::vector<std::string>& createdThisRun) = 0;
+
+    // Called before each replacement of a whole save file (whole_file.hpp), once the file on
+    // disk has been found unchanged: `folder` is a descriptor of the folder that holds it (not
+    // handed over), `fileName` its name as found on disk and `bytes` the file as it is now.
+    // Written when the write may go ahead, noBackup when it must not. The program's guard makes
+    // a backup before the first write of each save in a run; by default every write goes ahead.
+    virtual WriteOutcome beforeSaveWrite(int folder, std::string_view fileName,
+                                         std::string_view bytes) {
+        (void)folder;
+        (void)fileName;
+        (void)bytes;
+        return WriteOutcome::written();
+    }
 };
 
 }  // namespace vantor

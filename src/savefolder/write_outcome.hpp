@@ -16,20 +16,35 @@ enum class NoBackupCause {
     inTheWay,  // a file or folder is where the backup goes
 };
 
+// Why a write was refused before anything was written: the file holds what the edit may not
+// go over, in the kinds the screens word.
+enum class WriteRefusal {
+    none,
+    unknownFacility,  // a facility of a type the tables do not know would be covered, cleared,
+                      // moved or copied over
+    tooFewSubPens,    // a base would keep fewer sub pens than it has crafts
+    unwritable,       // the file keeps the values in a form the edit cannot be written into
+};
+
 struct WriteOutcome {
     enum class Kind {
         written,         // on the disk as asked (durable where the call says so)
         changedByOther,  // another program changed what the write would replace: not written
         noBackup,        // no backup could be made before the first write: not written
+        refused,         // the file holds what the edit may not go over: not written
     };
     Kind kind = Kind::written;
     NoBackupCause cause = NoBackupCause::other;  // for noBackup
     std::string detail;                          // for noBackup: the whole cause, a technical line
+    WriteRefusal refusal = WriteRefusal::none;   // for refused
 
     static WriteOutcome written() { return {}; }
     static WriteOutcome changedByOther() { return {Kind::changedByOther, {}, {}}; }
     static WriteOutcome noBackup(NoBackupCause why, std::string what) {
         return {Kind::noBackup, why, std::move(what)};
+    }
+    static WriteOutcome refused(WriteRefusal why) {
+        return {Kind::refused, NoBackupCause::other, {}, why};
     }
     // True when written.
     explicit operator bool() const { return kind == Kind::written; }

@@ -21,6 +21,19 @@ void showNotice(TextConsole& console, const NoticePlace& place, std::string_view
     if (redraw) redraw();
 }
 
+const Text& refusedText(const Texts& texts, WriteRefusal refusal) {
+    switch (refusal) {
+        case WriteRefusal::unknownFacility:
+            return texts.refused.unknownFacility;
+        case WriteRefusal::tooFewSubPens:
+            return texts.refused.tooFewSubPens;
+        case WriteRefusal::none:
+        case WriteRefusal::unwritable:
+            break;
+    }
+    return texts.refused.unwritable;
+}
+
 std::string notWrittenText(const Texts& texts, const WriteOutcome& outcome,
                            std::string_view fileName) {
     switch (outcome.kind) {
@@ -30,6 +43,8 @@ std::string notWrittenText(const Texts& texts, const WriteOutcome& outcome,
             return std::string(fileName) + std::string(texts.otherProgram.changedFile.text);
         case WriteOutcome::Kind::noBackup:
             break;
+        case WriteOutcome::Kind::refused:
+            return std::string(refusedText(texts, outcome.refusal).text);
     }
     return std::string(noBackupText(texts, outcome.cause).text);
 }

@@ -29,6 +29,9 @@ struct NoticePlace {
 void showNotice(TextConsole& console, const NoticePlace& place, std::string_view text,
                 const std::function<void()>& redraw = {});
 
+// The line of a write refused for what the file holds.
+const Text& refusedText(const Texts& texts, WriteRefusal refusal);
+
 // The line that tells why `outcome` was not written: `fileName` and the words for a change by
 // another program, or the words for the cause of a missing backup. Empty for written.
 std::string notWrittenText(const Texts& texts, const WriteOutcome& outcome,

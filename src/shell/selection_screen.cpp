@@ -5,29 +5,27 @@
 
 namespace vantor {
 
-namespace {
-
-void drawSelectionScreen(TextConsole& console, const Texts& texts, const SlotCatalog& catalog) {
+void drawSelectionFrame(TextConsole& console, const Texts& texts,
+                        std::span<const std::string> titles) {
     console.clearScreen();
     console.printLineAt(1, 1, texts.selection.banner.text);
     console.printLineAt(3, 8, "╔════════════════════════════════════════════════╗"_cp);
     for (int n = 1; n <= 10; ++n) {
         console.printLineAt(3 + n, 8, "║                                                ║"_cp);
+        if (static_cast<std::size_t>(n) > titles.size()) continue;
         console.moveCursor(3 + n, 10);
         console.printText(numberText(n) + (n < 10 ? "  = " : " = ") +
-                          catalog[static_cast<std::size_t>(n)]);
+                          titles[static_cast<std::size_t>(n - 1)]);
         console.newLine();
     }
     console.printLineAt(14, 8, "╚════════════════════════════════════════════════╝"_cp);
     console.moveCursor(16, 8);
 }
 
-}  // namespace
-
 std::optional<std::string> chooseSavegame(TextConsole& console, const Texts& texts,
                                           SaveFolder& folder, const SlotCatalog& catalog) {
     for (;;) {
-        drawSelectionScreen(console, texts, catalog);
+        drawSelectionFrame(console, texts, std::span(catalog).subspan(1));
         const std::string slotText = console.readText(texts.selection.prompt.text, false);
         if (slotText == "0") return std::nullopt;
         const double slot = roundHalfEven(parseNumber(slotText));

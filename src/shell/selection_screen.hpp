@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/text_console.hpp"
@@ -9,6 +10,12 @@
 #include "tables/texts.hpp"
 
 namespace vantor {
+
+// Draws the selection screen from a cleared screen: the banner, the frame, and the titles of
+// rows 1..10 after their numbers (rows without a title are left blank), then places the cursor
+// where the question goes (row 16, column 8).
+void drawSelectionFrame(TextConsole& console, const Texts& texts,
+                        std::span<const std::string> titles);
 
 // Shows the savegame selection until an entry passes its checks, then enters that savegame's
 // folder and returns the entry as typed. The entry "0" returns nothing: the program ends, the

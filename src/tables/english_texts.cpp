@@ -15,6 +15,31 @@ constexpr Texts kEnglishTexts{
             .emptySlot = {"═══EMPTY═══"_cp, 25},
             .prompt = {"Which savegame shall be edited ? (0=QUIT) ", 68},
         },
+    .engineSelection =
+        {
+            .autosave = {"(auto)", 40},
+            .quicksave = {"(quick)", 40},
+            .battle = {"(battle)", 40},
+            .otherGame = {"(other game)", 40},
+            .unreadable = {"(unreadable)", 40},
+            .page = {{"Page ", 72}, {"  -  Page Up / Page Down turns", 72}, 5},
+            .noSaves = {"No savegames in this folder", 40},
+            .battleRefused = {"This savegame was saved in a battle.", 73},
+            .battleWhy = {"The battle keeps the soldiers twice; save on the Geoscape first.", 73},
+            .otherGameRefused = {"This savegame belongs to another game (no xcom2).", 73},
+            .otherGameWhy = {"Vantor edits Terror from the Deep only.", 73},
+            .unreadableFile = {{"The file ", 73}, {" cannot be read:", 73}, 40},
+            .notAnEngineSave = {"It is no savegame of the engine.", 73},
+            .anchor = {"It holds a YAML anchor (&), which the engine never writes.", 73},
+            .alias = {"It holds a YAML alias (*), which the engine never writes.", 73},
+            .tag = {"It holds a YAML tag (!), which the engine never writes.", 73},
+            .documentCount = {"It does not hold exactly two parts (header and game).", 73},
+            .notText = {"It is no text as the engine writes it.", 73},
+            .truncated = {"It ends in the middle of the savegame (cut off).", 73},
+            .tooLarge = {"It is larger than 64 MB.", 73},
+            .readFailed = {"It cannot be read.", 73},
+            .nothingChanged = {"Nothing has been changed. (press SPACE)", 73},
+        },
     .mainMenu =
         {
             .slotLine = {{"You have chosen savegame no.: ", 76}, {"", 76}, 2},
@@ -122,6 +147,17 @@ constexpr Texts kEnglishTexts{
             .noBackupFull = {"No backup, nothing saved - the disk is full (SPACE)", 66},
             .noBackupReadOnly = {"No backup, nothing saved - the disk is read-only (SPACE)", 66},
             .noBackupInTheWay = {"No backup, nothing saved - a name is taken (SPACE)", 66},
+        },
+    .refused =
+        {
+            .unknownFacilityKept = {"Unknown facility (?"
+                                    "?) - it stays as it is (SPACE)",
+                                    66},
+            .unknownFacility = {"Unknown facility (?"
+                                "?) in the way - nothing saved (SPACE)",
+                                66},
+            .tooFewSubPens = {"Fewer Sub Pens than subs - nothing saved (SPACE)", 66},
+            .unwritable = {"The save cannot take this edit - nothing saved (SPACE)", 66},
         },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =

@@ -14,6 +14,34 @@ constexpr Texts kGermanTexts{
             .emptySlot = {"═══EMPTY═══"_cp, 25},
             .prompt = {"Welches Savedgame soll editiert werden ? (0=QUIT) ", 68},
         },
+    .engineSelection =
+        {
+            .autosave = {"(Auto)", 40},
+            .quicksave = {"(Schnell)", 40},
+            .battle = {"(Kampf)", 40},
+            .otherGame = {"(anderes Spiel)", 40},
+            .unreadable = {"(unlesbar)", 40},
+            .page = {{"Seite ", 72}, {"  -  Bild auf / Bild ab blättert"_cp, 72}, 5},
+            .noSaves = {"Keine Spielstände in diesem Ordner"_cp, 40},
+            .battleRefused = {"Dieser Spielstand wurde im Kampf gespeichert.", 73},
+            .battleWhy =
+                {"Der Kampf hält die Soldaten doppelt; erst im Geoscape gespeichert geht's."_cp,
+                 73},
+            .otherGameRefused = {"Dieser Spielstand gehört zu einem anderen Spiel (kein xcom2)."_cp,
+                                 73},
+            .otherGameWhy = {"Vantor bearbeitet nur Terror from the Deep.", 73},
+            .unreadableFile = {{"Die Datei ", 73}, {" ist nicht lesbar:", 73}, 40},
+            .notAnEngineSave = {"Sie ist kein Spielstand der Engine.", 73},
+            .anchor = {"Sie enthält einen YAML-Anker (&), den die Engine nie schreibt."_cp, 73},
+            .alias = {"Sie enthält einen YAML-Alias (*), den die Engine nie schreibt."_cp, 73},
+            .tag = {"Sie enthält ein YAML-Tag (!), das die Engine nie schreibt."_cp, 73},
+            .documentCount = {"Sie hat nicht genau zwei Teile (Kopf und Spiel)."_cp, 73},
+            .notText = {"Sie ist kein Text, wie die Engine ihn schreibt."_cp, 73},
+            .truncated = {"Sie endet mitten im Spielstand (abgeschnitten)."_cp, 73},
+            .tooLarge = {"Sie ist größer als 64 MB."_cp, 73},
+            .readFailed = {"Sie lässt sich nicht lesen."_cp, 73},
+            .nothingChanged = {"Nichts wurde geändert. (weiter mit SPACE)"_cp, 73},
+        },
     .mainMenu =
         {
             .slotLine = {{"Du hast Savedgame Nr.: ", 76}, {" gewählt"_cp, 76}, 2},
@@ -131,6 +159,17 @@ constexpr Texts kGermanTexts{
                 {"Keine Sicherung, nichts gespeichert - schreibgeschützt (SPACE)"_cp, 66},
             .noBackupInTheWay =
                 {"Keine Sicherung, nichts gespeichert - ein Name ist belegt (SPACE)", 66},
+        },
+    .refused =
+        {
+            .unknownFacilityKept = {"Unbekannte Anlage (?"
+                                    "?) - sie bleibt, wie sie ist (SPACE)",
+                                    66},
+            .unknownFacility = {"Unbekannte Anlage (?"
+                                "?) im Weg - nichts gespeichert (SPACE)",
+                                66},
+            .tooFewSubPens = {"Weniger U-Boot-Boxen als U-Boote - nichts gespeichert (SPACE)", 66},
+            .unwritable = {"So nicht im Spielstand schreibbar - nichts gespeichert (SPACE)", 66},
         },
     .fatalReport = kFatalReportTexts,
     .terminalNotice =

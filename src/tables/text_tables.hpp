@@ -17,33 +17,36 @@ inline constexpr Texts::FatalReport kFatalReportTexts{
 // The command line speaks English in both languages, as GNU programs do where no translation
 // is installed. Its room is that of a terminal line: no line of the help is wider than 80.
 inline constexpr Texts::CommandLine kCommandLineTexts{
-    .usage = {"Usage: vantor [OPTION]...\n", 80},
-    .help = {"Usage: vantor [OPTION]...\n"
+    .usage = {"Usage: vantor [OPTION]... [FOLDER]\n", 80},
+    .help = {"Usage: vantor [OPTION]... [FOLDER]\n"
              "Edit the savegames of X-COM Terror from the Deep: money, construction times,\n"
              "base stores, base layouts and soldiers.\n"
              "\n"
-             "Start it in the game's folder, the one that holds GAME_1 to GAME_10, in a\n"
-             "terminal of at least 80x25 characters. Money, construction times and soldiers\n"
-             "are written at once; the store and base editors write only when you save (S)\n"
-             "or copy a layout (B). Before the first change to a savegame in a run, its\n"
-             "files are copied into VANTOR.BAK in the game's folder.\n"
+             "Start it in the game's folder (GAME_1 to GAME_10), in a folder of the engine's\n"
+             "saves (*.sav, *.asav) or in the FOLDER named, in a terminal of at least 80x25.\n"
+             "Money, construction times and soldiers are written at once, while\n"
+             "the store and base editors write only when you save (S) or copy a layout (B).\n"
+             "Before the first change to a savegame in a run, its files go into VANTOR.BAK.\n"
              "\n"
              "  -h, --help              display this help and exit\n"
              "  -V, --version           output version information and exit\n"
              "      --lang=LANG         speak de (German, the default) or en (English)\n"
+             "      --openxcom          work on the saves in the engine's folder of this game\n"
              "      --no-backup         no backup before the first change to a savegame\n"
              "      --backups           list the backups in VANTOR.BAK and what differs now\n"
              "      --restore=N [TIME]  put the newest (or the named) backup of GAME_N back\n"
              "      --changes=N [TIME]  GAME_N's changes since the newest (or named) backup\n"
              "      --show=N            print GAME_N: money, bases (layout, store), soldiers\n"
              "      --json              --backups, --changes and --show as JSON\n"
-             "\n"
+             "N: GAME_N; an engine save's name, or number (1 newest; 11 = page 2, --openxcom)\n"
              "Exit status: 0 when ended from its menus or a backup command is done, 1 after\n"
              "an error or a refused backup command, 2 for a wrong command line.\n"
              "Full documentation: man vantor\n",
              80},
     .notInGameFolder =
-        {"vantor: start it in the game's folder, the one that holds GAME_1 to GAME_10\n", 80},
+        {"vantor: start it in the game's folder (GAME_1 to GAME_10) or in a folder of the\n"
+         "engine's saves (*.sav), or name the folder: see 'vantor --help'\n",
+         80},
 };
 
 }  // namespace vantor

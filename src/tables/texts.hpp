@@ -51,6 +51,34 @@ struct Texts {
         Text prompt;
     } selection;
 
+    // The selection over the saves of the game's engine, in the same frame: the marks after a
+    // title, the page line below the frame, and why a chosen save is refused: a first line
+    // (the file's name inside where it is unreadable), the reason, and the line that waits.
+    struct EngineSelection {
+        Text autosave;
+        Text quicksave;
+        Text battle;
+        Text otherGame;
+        Text unreadable;
+        TextAround page;  // the page and the page count, e.g. 2/5, inside
+        Text noSaves;     // in the frame's first row when the folder holds no save
+        Text battleRefused;
+        Text battleWhy;
+        Text otherGameRefused;
+        Text otherGameWhy;
+        TextAround unreadableFile;  // the file's name inside
+        Text notAnEngineSave;
+        Text anchor;
+        Text alias;
+        Text tag;
+        Text documentCount;
+        Text notText;
+        Text truncated;
+        Text tooLarge;
+        Text readFailed;
+        Text nothingChanged;
+    } engineSelection;
+
     // The main menu, rows 3 and 5 to 14.
     struct MainMenu {
         TextAround slotLine;  // the savegame's slot text inside
@@ -155,6 +183,17 @@ struct Texts {
         Text noBackupInTheWay;
     } otherProgram;
 
+    // An edit that the save's own content forbids, a whole line each: a facility of a type the
+    // tables do not know, kept in the editor as it is, or in the way of a save or copy; a base
+    // that would keep fewer sub pens than crafts; a value the file keeps in a form the edit
+    // cannot be written into.
+    struct Refused {
+        Text unknownFacilityKept;
+        Text unknownFacility;
+        Text tooFewSubPens;
+        Text unwritable;
+    } refused;
+
     // The fatal error report: `error`, the code, `atStep`, the number of the failing step.
     struct FatalReport {
         Text error;
@@ -218,6 +257,28 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("selection.banner", t.selection.banner...);
     visit("selection.emptySlot", t.selection.emptySlot...);
     visit("selection.prompt", t.selection.prompt...);
+    visit("engineSelection.autosave", t.engineSelection.autosave...);
+    visit("engineSelection.quicksave", t.engineSelection.quicksave...);
+    visit("engineSelection.battle", t.engineSelection.battle...);
+    visit("engineSelection.otherGame", t.engineSelection.otherGame...);
+    visit("engineSelection.unreadable", t.engineSelection.unreadable...);
+    visit("engineSelection.page", t.engineSelection.page...);
+    visit("engineSelection.noSaves", t.engineSelection.noSaves...);
+    visit("engineSelection.battleRefused", t.engineSelection.battleRefused...);
+    visit("engineSelection.battleWhy", t.engineSelection.battleWhy...);
+    visit("engineSelection.otherGameRefused", t.engineSelection.otherGameRefused...);
+    visit("engineSelection.otherGameWhy", t.engineSelection.otherGameWhy...);
+    visit("engineSelection.unreadableFile", t.engineSelection.unreadableFile...);
+    visit("engineSelection.notAnEngineSave", t.engineSelection.notAnEngineSave...);
+    visit("engineSelection.anchor", t.engineSelection.anchor...);
+    visit("engineSelection.alias", t.engineSelection.alias...);
+    visit("engineSelection.tag", t.engineSelection.tag...);
+    visit("engineSelection.documentCount", t.engineSelection.documentCount...);
+    visit("engineSelection.notText", t.engineSelection.notText...);
+    visit("engineSelection.truncated", t.engineSelection.truncated...);
+    visit("engineSelection.tooLarge", t.engineSelection.tooLarge...);
+    visit("engineSelection.readFailed", t.engineSelection.readFailed...);
+    visit("engineSelection.nothingChanged", t.engineSelection.nothingChanged...);
     visit("mainMenu.slotLine", t.mainMenu.slotLine...);
     visit("mainMenu.quit", t.mainMenu.quit...);
     visit("mainMenu.money", t.mainMenu.money...);
@@ -284,6 +345,10 @@ constexpr void forEachText(Visit&& visit, const Tables&... t) {
     visit("otherProgram.noBackupFull", t.otherProgram.noBackupFull...);
     visit("otherProgram.noBackupReadOnly", t.otherProgram.noBackupReadOnly...);
     visit("otherProgram.noBackupInTheWay", t.otherProgram.noBackupInTheWay...);
+    visit("refused.unknownFacilityKept", t.refused.unknownFacilityKept...);
+    visit("refused.unknownFacility", t.refused.unknownFacility...);
+    visit("refused.tooFewSubPens", t.refused.tooFewSubPens...);
+    visit("refused.unwritable", t.refused.unwritable...);
     visit("fatalReport.error", t.fatalReport.error...);
     visit("fatalReport.atStep", t.fatalReport.atStep...);
     visit("terminalNotice.tooSmall", t.terminalNotice.tooSmall...);

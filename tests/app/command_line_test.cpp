@@ -69,16 +69,73 @@ TEST(CommandLine, FaultsAreNamedAsGnuProgramsNameThem) {
         {{"-x", "-h"}, "invalid option -- 'x'"},
         {{"--help=yes"}, "option '--help' doesn't allow an argument"},
         {{"--vers=1"}, "option '--version' doesn't allow an argument"},
-        {{"GAME_1"}, "extra operand 'GAME_1'"},
-        {{"--", "--help"}, "extra operand '--help'"},
-        {{"-"}, "extra operand '-'"},
-        {{"usage"}, "extra operand 'usage'"},
+        // The editor takes one FOLDER; a second operand is one too many.
+        {{"GAME_1", "GAME_2"}, "extra operand 'GAME_2'"},
+        {{"--", "saves", "--help"}, "extra operand '--help'"},
+        {{"-", "usage"}, "extra operand 'usage'"},
+        {{"--openxcom", "saves"}, "option '--openxcom' goes with no FOLDER"},
+        // Beyond 10 only in the engine's folder; a name needs a save's ending.
+        {{"--show", "12", "--lang=en"}, "invalid savegame number '12' (1 to 10)"},
+        {{"--openxcom", "--show", "0"}, "invalid savegame number '0' (1 to 10)"},
+        {{"--show", "saves/notes.txt"}, "invalid savegame number 'saves/notes.txt' (1 to 10)"},
+        {{"--openxcom=1"}, "option '--openxcom' doesn't allow an argument"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.arguments);
         EXPECT_EQ(line.complaint, c.complaint) << joined(c.arguments);
         EXPECT_EQ(line.action, c.complaint.empty() ? Action::showHelp : Action::refuse)
             << joined(c.arguments);
+    }
+}
+
+TEST(CommandLine, TheEditorStartsInTheWorkingFolderAFolderOrTheEnginesFolder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folder;
+        bool openxcom;
+    };
+    const Case cases[] = {
+        {{}, "", false},
+        {{"saves"}, "saves", false},
+        {{"--lang=en", "/home/me/games/tftd"}, "/home/me/games/tftd", false},
+        {{"--", "--help"}, "--help", false},  // after "--" a folder may start with dashes
+        {{"--openxcom"}, "", true},
+        {{"--openx", "--no-backup"}, "", true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, Action::runEditor) << joined(c.arguments) << ": " << line.complaint;
+        EXPECT_EQ(line.folder, c.folder) << joined(c.arguments);
+        EXPECT_EQ(line.openxcom, c.openxcom) << joined(c.arguments);
+    }
+}
+
+// The tools on the engine's saves: a save by its number in the engine's folder (beyond 10 too),
+// or by its file name or path anywhere.
+TEST(CommandLine, ToolsTakeAnEngineSaveByNumberNameOrPath) {
+    using Command = ToolRequest::Command;
+    struct Case {
+        std::vector<std::string> arguments;
+        Command command;
+        int slot;
+        std::string save;
+        bool openxcom;
+    };
+    const Case cases[] = {
+        {{"--openxcom", "--show", "12"}, Command::show, 12, "", true},
+        {{"--backups", "--openxcom", "--json"}, Command::backups, 0, "", true},
+        {{"--openxcom", "--restore", "3", "2026-12-24"}, Command::restore, 3, "", true},
+        {{"--show", "Base 1.sav"}, Command::show, 0, "Base 1.sav", false},
+        {{"--changes", "saves/_autogeo_.asav"}, Command::changes, 0, "saves/_autogeo_.asav", false},
+        {{"--openxcom", "--show", "x.SAV"}, Command::show, 0, "x.SAV", true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, Action::runTool) << joined(c.arguments) << ": " << line.complaint;
+        EXPECT_EQ(line.tool.command, c.command) << joined(c.arguments);
+        EXPECT_EQ(line.tool.slot, c.slot) << joined(c.arguments);
+        EXPECT_EQ(line.save, c.save) << joined(c.arguments);
+        EXPECT_EQ(line.openxcom, c.openxcom) << joined(c.arguments);
     }
 }
 
@@ -238,7 +295,7 @@ TEST(CommandLine, ALangThatIsNoLanguageIsRefusedWithTheValidOnes) {
 TEST(CommandLine, HelpNamesLangInBothLanguages) {
     for (const Language language : {Language::german, Language::english}) {
         const std::string help = helpText(textsOf(language));
-        EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+        EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]... [FOLDER]\n")) << help;
         EXPECT_NE(help.find("      --lang=LANG  "), std::string::npos) << help;
         EXPECT_NE(help.find("de (German, the default) or en"), std::string::npos) << help;
         std::istringstream lines(help);
@@ -262,7 +319,7 @@ TEST(CommandLine, TheRefusalPointsToHelp) {
 
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
     const std::string help = helpText(textsOf(Language::german));
-    EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]...\n")) << help;
+    EXPECT_TRUE(help.starts_with("Usage: vantor [OPTION]... [FOLDER]\n")) << help;
     std::istringstream lines(help);
     int number = 0;
     for (std::string row; std::getline(lines, row);) {
@@ -272,8 +329,8 @@ TEST(CommandLine, HelpFitsEightyColumnsAndNamesEveryOption) {
     }
     EXPECT_GT(number, 5);
     for (const char* option :
-         {"  -h, --help ", "  -V, --version ", "--no-backup ", "--backups ", "--restore=N [TIME]",
-          "--changes=N [TIME]", "--show=N ", "--json "}) {
+         {"  -h, --help ", "  -V, --version ", "--openxcom ", "--no-backup ", "--backups ",
+          "--restore=N [TIME]", "--changes=N [TIME]", "--show=N ", "--json "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

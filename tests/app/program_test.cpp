@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "savefolder/backup_store.hpp"
 #include "support/game_folder.hpp"
 #include "support/harness.hpp"
 #include "support/interfaces.hpp"
@@ -54,6 +55,38 @@ TEST(RunWrites, OneLinePerSavegameWrittenWithItsBackupOrWithoutOne) {
         const std::string lines = writes.exitLines(c.texts);
         EXPECT_TRUE(std::regex_match(lines, std::regex(c.lines))) << lines;
         EXPECT_EQ(std::filesystem::exists(game.path() / "VANTOR.BAK"), c.backups);
+    }
+}
+
+TEST(RunWrites, AnEngineSaveIsBackedUpBeforeItsFirstWriteAndNamedForTheRestore) {
+    // The run replaces one save twice and another once, as whole files.
+    for (const bool backups : {true, false}) {
+        SCOPED_TRACE(backups);
+        test::GameFolder saves;
+        RunWrites writes(backups);
+        int noted = 0;
+        writes.setNoted([&] { ++noted; });
+        const UniqueFd folder = openGameFolder(saves.path());
+        const std::string first = "Olaf's run.sav";
+        EXPECT_TRUE(writes.beforeSaveWrite(folder.get(), first, "as it was"));
+        EXPECT_TRUE(writes.beforeSaveWrite(folder.get(), first, "after the first write"));
+        EXPECT_TRUE(writes.beforeSaveWrite(folder.get(), "b.sav", "b"));
+        EXPECT_EQ(noted, 2) << "each save noted once";
+        const std::string lines = writes.exitLines(test::germanUi().texts);
+        const char* expected =
+            backups
+                ? "Sicherung: VANTOR\\.BAK/Olaf's run\\.sav/[0-9/]+ - rückgängig: vantor "
+                  "--restore 'Olaf'\\\\''s run\\.sav'\n"
+                  "Sicherung: VANTOR\\.BAK/b\\.sav/[0-9/]+ - rückgängig: vantor --restore "
+                  "b\\.sav\n"
+                : "Ohne Sicherung geändert: Olaf's run\\.sav\nOhne Sicherung geändert: b\\.sav\n";
+        EXPECT_TRUE(std::regex_match(lines, std::regex(expected))) << lines;
+        const BackupStore store(folder.get());
+        const std::vector<BackupEntry> kept = store.listSaveBackups(first);
+        ASSERT_EQ(kept.size(), backups ? 1u : 0u);
+        if (backups) {
+            EXPECT_EQ(store.readSaveBackup(first, kept[0], 100), "as it was");
+        }
     }
 }
 

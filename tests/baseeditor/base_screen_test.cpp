@@ -80,6 +80,24 @@ TEST_F(BaseScreen, DrawsTheGridLegendCellsAndCommandBar) {
     EXPECT_EQ(beeps(), 0);
 }
 
+// A DOS file's byte 254 is a code like any other the tables do not know: shown by its number
+// and removed by SPACE, as ever; only a savegame that marks unknown facilities shows ??.
+TEST_F(BaseScreen, ADosCodeOf254IsShownByItsNumberAndRemovedLikeAnyOther) {
+    BaseSample base = named("Atlantis");
+    base.place(1, 0, 0).place(3, kUnknownFacilityCode, 7);
+    writeBases({base});
+    chooseBase(1);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(h().text(cellPos(3).row, cellPos(3).column, 4), " 254");
+    EXPECT_EQ(daysText(3), " 7 ");
+    editWith(1);
+    arrow(keys::kRight, 2);
+    press(" ");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(h().text(cellPos(3).row, cellPos(3).column + 1, 2), "--");  // the cursor before
+    EXPECT_EQ(beeps(), 0);
+}
+
 TEST_F(BaseScreen, WithoutABaseInUseSaysSoAndReturnsAfterSpace) {
     struct Case {
         const char* name;

@@ -247,13 +247,14 @@ TEST_F(FoundationE2e, CommandLineOptions) {
     const Case cases[] = {
         {{"--version"}, 0, R"(vantor \d+\.\d+\.\d+)", "Copyright \\(c\\) 2026 the Vantor authors"},
         {{"-V"}, 0, R"(vantor \d+\.\d+\.\d+)", "Copyright .*"},
-        {{"--help"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", "Edit the savegames .*"},
-        {{"-h"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", "Edit the savegames .*"},
-        {{"--help", "--version"}, 0, R"(Usage: vantor \[OPTION\]\.\.\.)", ".+"},
+        {{"--help"}, 0, R"(Usage: vantor \[OPTION\]\.\.\. \[FOLDER\])", "Edit the savegames .*"},
+        {{"-h"}, 0, R"(Usage: vantor \[OPTION\]\.\.\. \[FOLDER\])", "Edit the savegames .*"},
+        {{"--help", "--version"}, 0, R"(Usage: vantor \[OPTION\]\.\.\. \[FOLDER\])", ".+"},
         {{"--verbose"}, 2, "vantor: unrecognized option '--verbose'", tryHelp},
         {{"-x"}, 2, "vantor: invalid option -- 'x'", tryHelp},
         {{"--help=1"}, 2, "vantor: option '--help' doesn't allow an argument", tryHelp},
-        {{"GAME_1"}, 2, "vantor: extra operand 'GAME_1'", tryHelp},
+        {{"GAME_1", "GAME_2"}, 2, "vantor: extra operand 'GAME_2'", tryHelp},
+        {{"--openxcom", "GAME_1"}, 2, "vantor: option '--openxcom' goes with no FOLDER", tryHelp},
         {{"--show", "11"}, 2, "vantor: invalid savegame number '11' \\(1 to 10\\)", tryHelp},
         {{"--restore"}, 2, "vantor: option '--restore' requires an argument", tryHelp},
     };

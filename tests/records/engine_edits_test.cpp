@@ -24,24 +24,9 @@ using test::sampleEngineSave;
 using test::TextChange;
 using test::YamlNode;
 
-struct Variant {
-    EngineStyle style;
-    bool crlf;
-    const char* name;
-    bool extended() const { return style == EngineStyle::extended; }
-    std::string eol() const { return crlf ? "\r\n" : "\n"; }
-};
-constexpr Variant kVariants[] = {{EngineStyle::classic, false, "classic LF"},
-                                 {EngineStyle::classic, true, "classic CRLF"},
-                                 {EngineStyle::extended, false, "extended LF"},
-                                 {EngineStyle::extended, true, "extended CRLF"}};
-
-EngineSaveSample sampleOf(const Variant& variant) {
-    EngineSaveSample sample = sampleEngineSave(variant.style, variant.crlf);
-    // An id of a mod that the store does not list: never touched.
-    sample.bases[0].items.emplace_back("STR_MOD_HARPOON_X", 7);
-    return sample;
-}
+using Variant = test::EngineVariant;
+constexpr const auto& kVariants = test::kEngineVariants;
+constexpr auto sampleOf = test::sampleWithModItem;
 
 EngineSave opened(const std::string& bytes) {
     EngineSaveOpen open = EngineSave::open(bytes);
@@ -116,28 +101,12 @@ TEST(EngineEdits, StoreReplacesInsertsInOrderAndRemoves) {
                        {"STR_HEAVY_GAUSS", 0}});  // absent and 0: nothing
         ASSERT_TRUE(splices);
         const std::string written = applySplices(original, *splices);
-        const std::size_t items = original.find("items", original.find("STR_ZRBITE") - 200);
         const std::string eol = variant.eol();
-        std::vector<TextChange> expected;
-        if (variant.extended()) {
-            expected = {changeAt(original, "STR_DART_POD: 20", "STR_DART_POD: 25", items),
-                        insertBefore(original, "STR_DART_PISTOL", "STR_AQUA_PLASTICS: 2,", items),
-                        insertBefore(original, "STR_JET_HARPOON", "STR_GAUSS_RIFLE: 3,", items),
-                        changeAt(original, "STR_MEDI_KIT: 1,", "", items)};
-        } else {
-            expected = {changeAt(original, "STR_DART_POD: 20", "STR_DART_POD: 25", items),
-                        insertBefore(original, "      STR_DART_PISTOL",
-                                     "      STR_AQUA_PLASTICS: 2" + eol, items),
-                        insertBefore(original, "      STR_JET_HARPOON",
-                                     "      STR_GAUSS_RIFLE: 3" + eol, items),
-                        changeAt(original, "      STR_MEDI_KIT: 1" + eol, "", items)};
-        }
-        EXPECT_TRUE(differsExactlyBy(original, written, expected));
+        EXPECT_TRUE(differsExactlyBy(original, written,
+                                     test::sampleStoreChanges(original, variant.extended(), eol)));
         const std::vector<std::pair<std::string, std::string>> counts = itemsOf(gameOf(written), 0);
-        const std::vector<std::pair<std::string, std::string>> wanted = {
-            {"STR_AJAX_TORPEDOES", "12"}, {"STR_AQUA_PLASTICS", "2"}, {"STR_DART_PISTOL", "4"},
-            {"STR_DART_POD", "25"},       {"STR_GAUSS_RIFLE", "3"},   {"STR_JET_HARPOON", "2"},
-            {"STR_MOD_HARPOON_X", "7"},   {"STR_ZRBITE", "350"}};
+        const std::vector<std::pair<std::string, std::string>> wanted =
+            test::sampleStoreAfterwards();
         EXPECT_EQ(counts, wanted);
         EXPECT_EQ(opened(written).itemCount(0, "STR_GAUSS_RIFLE"), 3);
     }

@@ -20,15 +20,8 @@ using test::EngineSaveSample;
 using test::EngineStyle;
 using test::sampleEngineSave;
 
-struct Variant {
-    EngineStyle style;
-    bool crlf;
-    const char* name;
-};
-constexpr Variant kVariants[] = {{EngineStyle::classic, false, "classic LF"},
-                                 {EngineStyle::classic, true, "classic CRLF"},
-                                 {EngineStyle::extended, false, "extended LF"},
-                                 {EngineStyle::extended, true, "extended CRLF"}};
+using Variant = test::EngineVariant;
+constexpr const auto& kVariants = test::kEngineVariants;
 
 EngineSave opened(const std::string& bytes) {
     EngineSaveOpen open = EngineSave::open(bytes);

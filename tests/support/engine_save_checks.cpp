@@ -144,4 +144,26 @@ std::vector<YamlNode> loadYamlDocuments(std::string_view bytes) {
     return documents;
 }
 
+std::vector<TextChange> sampleStoreChanges(std::string_view original, bool extended,
+                                           const std::string& eol) {
+    const std::size_t items = original.find("items", original.find("STR_ZRBITE") - 200);
+    if (extended) {
+        return {changeAt(original, "STR_DART_POD: 20", "STR_DART_POD: 25", items),
+                insertBefore(original, "STR_DART_PISTOL", "STR_AQUA_PLASTICS: 2,", items),
+                insertBefore(original, "STR_JET_HARPOON", "STR_GAUSS_RIFLE: 3,", items),
+                changeAt(original, "STR_MEDI_KIT: 1,", "", items)};
+    }
+    return {
+        changeAt(original, "STR_DART_POD: 20", "STR_DART_POD: 25", items),
+        insertBefore(original, "      STR_DART_PISTOL", "      STR_AQUA_PLASTICS: 2" + eol, items),
+        insertBefore(original, "      STR_JET_HARPOON", "      STR_GAUSS_RIFLE: 3" + eol, items),
+        changeAt(original, "      STR_MEDI_KIT: 1" + eol, "", items)};
+}
+
+std::vector<std::pair<std::string, std::string>> sampleStoreAfterwards() {
+    return {{"STR_AJAX_TORPEDOES", "12"}, {"STR_AQUA_PLASTICS", "2"}, {"STR_DART_PISTOL", "4"},
+            {"STR_DART_POD", "25"},       {"STR_GAUSS_RIFLE", "3"},   {"STR_JET_HARPOON", "2"},
+            {"STR_MOD_HARPOON_X", "7"},   {"STR_ZRBITE", "350"}};
+}
+
 }  // namespace vantor::test

@@ -32,6 +32,14 @@ TextChange insertBefore(std::string_view original, std::string_view before, std:
 ::testing::AssertionResult differsExactlyBy(std::string_view original, std::string_view written,
                                             std::vector<TextChange> changes);
 
+// The store edit the tests make on the first base of sampleWithModItem: STR_DART_POD 20 -> 25,
+// STR_AQUA_PLASTICS and STR_GAUSS_RIFLE new (2 and 3), STR_MEDI_KIT 1 -> 0; the changes it makes
+// to `original` written in the style `extended` with the line ending `eol`, and the first base's
+// items afterwards, as the file lists them.
+std::vector<TextChange> sampleStoreChanges(std::string_view original, bool extended,
+                                           const std::string& eol);
+std::vector<std::pair<std::string, std::string>> sampleStoreAfterwards();
+
 // A YAML node as libyaml reads it.
 struct YamlNode {
     enum class Kind { scalar, sequence, mapping } kind = Kind::scalar;

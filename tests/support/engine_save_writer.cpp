@@ -77,12 +77,20 @@ void writeSoldier(SaveText& out, int indent, const EngineSoldierSample& soldier,
     out.numberMap(in, "initialStats", statsOf(soldier, 0));
     out.numberMap(in, "currentStats", statsOf(soldier, 7));
     out.line(in, "rank: " + std::to_string(soldier.rank));
+    if (soldier.craft != 0 && out.extended()) {
+        out.line(in, "craft: {type: STR_TRITON, id: " + std::to_string(soldier.craft) + "}");
+    } else if (soldier.craft != 0) {
+        out.line(in, "craft:");
+        out.line(in + 2, "type: STR_TRITON");
+        out.line(in + 2, "id: " + std::to_string(soldier.craft));
+    }
     out.line(in, "gender: 1");
     out.line(in, "look: 2");
     out.line(in, "missions: 3");
     out.line(in, "kills: 1");
     if (soldier.recovery != 0) out.line(in, "recovery: " + std::to_string(soldier.recovery));
     out.line(in, "armor: " + soldier.armor);
+    if (soldier.psiTraining) out.line(in, "psiTraining: true");
     out.line(in, "improvement: 0");
     if (out.extended()) out.line(in, "diary: {monthsService: 2,unitTotal: 5}");
     if (dead) {
@@ -93,6 +101,7 @@ void writeSoldier(SaveText& out, int indent, const EngineSoldierSample& soldier,
                      : "time: {second: 0, minute: 12, hour: 3, weekday: 2, day: 9, month: 2, year: "
                        "2040}");
     }
+    if (soldier.corpseRecovered) out.line(in, "corpseRecovered: true");
 }
 
 void writeBase(SaveText& out, const EngineBaseSample& base, int& soldierId) {
@@ -159,6 +168,12 @@ EngineSaveSample sampleEngineSave(EngineStyle style, bool crlf) {
     second.crafts = 0;
     sample.bases = {first, second};
     sample.deadSoldiers = {{"Pierre Dubois", 1, "STR_NONE_UC", 20, 0}};
+    return sample;
+}
+
+EngineSaveSample sampleWithModItem(const EngineVariant& variant) {
+    EngineSaveSample sample = sampleEngineSave(variant.style, variant.crlf);
+    sample.bases[0].items.emplace_back("STR_MOD_HARPOON_X", 7);
     return sample;
 }
 

@@ -28,6 +28,12 @@ struct EngineSoldierSample {
     std::string armor = "STR_NONE_UC";
     int bravery = 40;  // the engine's units
     int recovery = 0;  // written only when not 0
+    // The id of the craft the soldier is assigned to, none when 0.
+    int craft = 0;
+    // Written only when set, as the engine does; the corpse is the extended engine's mark on
+    // a dead soldier.
+    bool psiTraining = false;
+    bool corpseRecovered = false;
 };
 
 struct EngineBaseSample {
@@ -57,5 +63,22 @@ EngineSaveSample sampleEngineSave(EngineStyle style, bool crlf);
 
 // The save's bytes.
 std::string engineSaveBytes(const EngineSaveSample& sample);
+
+// The four kinds of save every edit is tried on: each engine's style with LF and CRLF.
+struct EngineVariant {
+    EngineStyle style;
+    bool crlf;
+    const char* name;
+    bool extended() const { return style == EngineStyle::extended; }
+    std::string eol() const { return crlf ? "\r\n" : "\n"; }
+};
+inline constexpr EngineVariant kEngineVariants[] = {{EngineStyle::classic, false, "classic LF"},
+                                                    {EngineStyle::classic, true, "classic CRLF"},
+                                                    {EngineStyle::extended, false, "extended LF"},
+                                                    {EngineStyle::extended, true, "extended CRLF"}};
+
+// sampleEngineSave in the variant, its first base's store holding an id of a mod that the store
+// does not list (STR_MOD_HARPOON_X: 7), which no edit may touch.
+EngineSaveSample sampleWithModItem(const EngineVariant& variant);
 
 }  // namespace vantor::test

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/engine_save_writer.hpp"
+#include "support/game_folder.hpp"
 
 namespace vantor::fuzz {
 namespace {
@@ -23,6 +26,24 @@ TEST(EngineSaveCheck, HoldsOnRefusedAndOddFiles) {
                               "name: x\ntime: {}\nmods: [xcom2]\n---\nfunds: [1]\nbases:\n"
                               "  - items:\n      A: 1\n  - items: {}\n"}) {
         EXPECT_EQ(checkEngineSave(bytes), "") << bytes;
+    }
+}
+
+TEST(EngineSaveCheck, HoldsThroughTheSavegameInterface) {
+    test::GameFolder game;
+    const std::filesystem::path folder = game.path() / "saves";
+    std::filesystem::create_directory(folder);
+    for (EngineStyle style : {EngineStyle::classic, EngineStyle::extended}) {
+        for (bool crlf : {false, true}) {
+            EXPECT_EQ(checkEngineSavegame(
+                          test::engineSaveBytes(test::sampleEngineSave(style, crlf)), folder),
+                      "");
+        }
+    }
+    for (const char* bytes : {"", "a: &x 1",
+                              "name: x\ntime: {}\nmods: [xcom2]\n---\nfunds: [1]\n"
+                              "bases:\n  - items:\n      A: 1\n  - name: n\n"}) {
+        EXPECT_EQ(checkEngineSavegame(bytes, folder), "") << bytes;
     }
 }
 

@@ -1,0 +1,172 @@
+#include "shell/engine_selection.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "console/number_text.hpp"
+#include "records/engine_savegame.hpp"
+#include "shell/selection_screen.hpp"
+
+namespace vantor {
+
+namespace {
+
+// The room of a title: from column 16 to one blank before the frame.
+constexpr std::size_t kTitleWidth = 40;
+
+std::string_view markOf(const Texts::EngineSelection& words, EngineSaveMark mark) {
+    switch (mark) {
+        case EngineSaveMark::geoscapeAutosave:
+        case EngineSaveMark::battleAutosave:
+            return words.autosave.text;
+        case EngineSaveMark::quicksave:
+            return words.quicksave.text;
+        case EngineSaveMark::none:
+            break;
+    }
+    return {};
+}
+
+const Text& reasonOf(const Texts::EngineSelection& words, EngineRefusal refusal) {
+    switch (refusal) {
+        case EngineRefusal::anchor:
+            return words.anchor;
+        case EngineRefusal::alias:
+            return words.alias;
+        case EngineRefusal::tag:
+            return words.tag;
+        case EngineRefusal::documentCount:
+            return words.documentCount;
+        case EngineRefusal::notText:
+            return words.notText;
+        case EngineRefusal::truncated:
+            return words.truncated;
+        case EngineRefusal::tooLarge:
+            return words.tooLarge;
+        case EngineRefusal::none:
+        case EngineRefusal::notAnEngineSave:
+        case EngineRefusal::battleSave:
+        case EngineRefusal::otherRuleset:
+            break;
+    }
+    return words.notAnEngineSave;
+}
+
+// The text cut to `width` columns, in the console's code page.
+std::string cut(std::string text, std::size_t width) {
+    if (text.size() > width) text.resize(width);
+    return text;
+}
+
+// Why `fileName` is refused, in rows 18 and 19, then the wait for SPACE in row 21.
+void showRefusal(TextConsole& console, const Texts& texts, const std::string& fileName,
+                 EngineRefusal refusal, bool readFailed) {
+    const Texts::EngineSelection& words = texts.engineSelection;
+    if (refusal == EngineRefusal::battleSave) {
+        console.printLineAt(18, 8, words.battleRefused.text);
+        console.printLineAt(19, 8, words.battleWhy.text);
+    } else if (refusal == EngineRefusal::otherRuleset) {
+        console.printLineAt(18, 8, words.otherGameRefused.text);
+        console.printLineAt(19, 8, words.otherGameWhy.text);
+    } else {
+        const TextAround& line = words.unreadableFile;
+        console.printLineAt(
+            18, 8,
+            std::string(line.before.text) +
+                cut(cp437::fromUtf8(fileName), static_cast<std::size_t>(line.valueWidth)) +
+                std::string(line.after.text));
+        console.printLineAt(19, 8, (readFailed ? words.readFailed : reasonOf(words, refusal)).text);
+    }
+    console.printLineAt(21, 8, words.nothingChanged.text);
+    console.awaitSpace();
+}
+
+}  // namespace
+
+std::string engineSaveTitle(const Texts& texts, const EngineCatalogEntry& entry) {
+    const Texts::EngineSelection& words = texts.engineSelection;
+    std::string marks;
+    const auto addMark = [&](std::string_view mark) {
+        if (!mark.empty()) marks += " " + std::string(mark);
+    };
+    if (entry.isUnreadable()) {
+        addMark(words.unreadable.text);
+        return cut(cp437::fromUtf8(entry.fileName), kTitleWidth - marks.size()) + marks;
+    }
+    addMark(markOf(words, entry.mark));
+    if (entry.header.battle) {
+        addMark(words.battle.text);
+    } else if (!entry.header.thisGame) {
+        addMark(words.otherGame.text);
+    }
+    return cut(cp437::fromUtf8(entry.header.name), kTitleWidth - marks.size()) + marks;
+}
+
+void drawEngineSelection(TextConsole& console, const Texts& texts,
+                         const std::vector<EngineCatalogEntry>& saves, std::size_t page) {
+    std::vector<std::string> titles;
+    const std::size_t first = page * kSavesPerPage;
+    for (std::size_t i = first; i < std::min(saves.size(), first + kSavesPerPage); ++i) {
+        titles.push_back(engineSaveTitle(texts, saves[i]));
+    }
+    drawSelectionFrame(console, texts, titles);
+    const Texts::EngineSelection& words = texts.engineSelection;
+    if (saves.empty()) console.printLineAt(4, 10, words.noSaves.text);
+    const std::size_t pages = pageCountOf(saves.size());
+    if (pages > 1) {
+        console.printLineAt(15, 9,
+                            std::string(words.page.before.text) + std::to_string(page + 1) + "/" +
+                                std::to_string(pages) + std::string(words.page.after.text));
+    }
+    console.moveCursor(16, 8);
+}
+
+EngineChoice chooseEngineSave(TextConsole& console, const Texts& texts, SaveFolder& folder,
+                              const std::vector<EngineCatalogEntry>& saves, std::size_t& page) {
+    const std::size_t pages = pageCountOf(saves.size());
+    page = std::min(page, pages - 1);
+    const std::string pageKeys =
+        keys::extended(keys::kPageUp).substr(1) + keys::extended(keys::kPageDown).substr(1);
+    for (;;) {
+        drawEngineSelection(console, texts, saves, page);
+        const TextConsole::TextOrKey entry =
+            console.readTextOrKey(texts.selection.prompt.text, false, pageKeys);
+        if (keys::isExtended(entry.endKey, keys::kPageDown)) {
+            if (page + 1 < pages)
+                ++page;
+            else
+                console.beep();
+            continue;
+        }
+        if (keys::isExtended(entry.endKey, keys::kPageUp)) {
+            if (page > 0)
+                --page;
+            else
+                console.beep();
+            continue;
+        }
+        if (entry.text == "0") return {};
+        const double number = roundHalfEven(parseNumber(entry.text));
+        const std::size_t first = page * kSavesPerPage;
+        if (number < 1 || number > double(kSavesPerPage) ||
+            first + static_cast<std::size_t>(number) > saves.size()) {
+            console.beep();
+            continue;
+        }
+        const EngineCatalogEntry& chosen = saves[first + static_cast<std::size_t>(number) - 1];
+        if (chosen.refusal() != EngineRefusal::none) {
+            showRefusal(console, texts, chosen.fileName, chosen.refusal(), chosen.readFailed);
+            continue;
+        }
+        EngineSavegameOpen opened = openEngineSavegame(folder, chosen.fileName);
+        if (opened.refusal != EngineRefusal::none || !opened.savegame) {
+            showRefusal(console, texts, chosen.fileName, opened.refusal, false);
+            continue;
+        }
+        return {std::move(opened.savegame), entry.text};
+    }
+}
+
+}  // namespace vantor

@@ -1,0 +1,326 @@
+// The command-line tools on the engine's saves: --show, --changes, --backups and --restore on a
+// save named by its number in the selection's order or by its file name.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backups/backup_tool.hpp"
+#include "savefolder/backup_store.hpp"
+#include "savefolder/save_folder.hpp"
+#include "shell/engine_catalog.hpp"
+#include "support/engine_save_folder.hpp"
+#include "support/engine_save_writer.hpp"
+#include "support/file_tree.hpp"
+#include "support/json.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using Command = ToolRequest::Command;
+using test::EngineSaveFolder;
+using test::EngineSaveSample;
+
+constexpr std::time_t kNoon = 1798106400;
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// The tool as the program runs it on the folder: the saves in the selection's order.
+ToolRun run(const EngineSaveFolder& folder, Command command, int number, std::string save = "",
+            std::string time = "", bool json = false, Language language = Language::german,
+            std::time_t now = kNoon) {
+    std::vector<std::string> names;
+    {
+        const SaveFolder saves(folder.path());
+        for (const EngineCatalogEntry& entry : scanEngineSaves(saves)) {
+            names.push_back(entry.fileName);
+        }
+    }
+    ToolRequest request;
+    request.command = command;
+    request.slot = number;
+    request.time = std::move(time);
+    request.json = json;
+    ToolRun result;
+    result.status =
+        runEngineTool(request, save, folder.path(), names, result.out, result.err, now, language);
+    return result;
+}
+
+void backUp(const EngineSaveFolder& folder, const std::string& name, std::time_t now) {
+    const UniqueFd root = openGameFolder(folder.path());
+    (void)BackupStore(root.get()).backUpSave(name, folder.read(name), now);
+}
+
+std::size_t widestLine(const std::string& text) {
+    std::size_t widest = 0, columns = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, columns);
+            columns = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++columns;
+        }
+    }
+    return std::max(widest, columns);
+}
+
+// Twelve saves, one a day: number 1 is the newest (day 12), 11 and 12 are on the selection's
+// second page.
+void writeTwelve(const EngineSaveFolder& folder, test::EngineStyle style) {
+    for (int day = 1; day <= 12; ++day) {
+        EngineSaveSample sample =
+            test::datedEngineSave("Day " + std::to_string(day), day, 0, style);
+        sample.funds.back() = 1000 * day;
+        folder.writeSave("day" + std::to_string(day) + ".sav", sample);
+    }
+}
+
+TEST(EngineTool, ShowsTheSaveOfANumberOrANameInBothStyles) {
+    for (const test::EngineVariant& variant : test::kEngineVariants) {
+        SCOPED_TRACE(variant.name);
+        EngineSaveFolder folder;
+        writeTwelve(folder, variant.style);
+        folder.writeSave("campaign.sav", test::sampleEngineSave(variant.style, variant.crlf));
+        // The sample's time is in March; the dated saves in January: campaign.sav is the newest.
+        const ToolRun newest = run(folder, Command::show, 1);
+        EXPECT_EQ(newest.status, 0) << newest.err;
+        EXPECT_TRUE(newest.out.starts_with("Spielstand campaign.sav: Sample campaign\n"))
+            << newest.out;
+        EXPECT_NE(newest.out.find("Geld: 3.987.650\n"), std::string::npos);
+        EXPECT_NE(newest.out.find("58 Zrbit: 350\n"), std::string::npos) << newest.out;
+        EXPECT_LE(widestLine(newest.out), 80u);
+        // Numbers count on beyond the first page: 12 is the second newest but ten.
+        const ToolRun twelfth = run(folder, Command::show, 12);
+        EXPECT_EQ(twelfth.status, 0) << twelfth.err;
+        EXPECT_TRUE(twelfth.out.starts_with("Spielstand day2.sav: Day 2\n")) << twelfth.out;
+        EXPECT_EQ(run(folder, Command::show, 0, "day2.sav").out, twelfth.out);
+        const ToolRun beyond = run(folder, Command::show, 14);
+        EXPECT_EQ(beyond.status, 1);
+        EXPECT_EQ(beyond.err, "vantor: 14 nicht gefunden\n");
+        EXPECT_EQ(run(folder, Command::show, 0, "other.sav").err,
+                  "vantor: other.sav nicht gefunden\n");
+    }
+}
+
+TEST(EngineTool, ShowJsonCarriesTheNumbersUnderTheDosKeys) {
+    EngineSaveFolder folder;
+    folder.writeSave("campaign.sav", test::sampleEngineSave(test::EngineStyle::extended, true));
+    const ToolRun r = run(folder, Command::show, 1, "", "", true, Language::english);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::optional<test::Json> json = test::parseJson(r.out);
+    ASSERT_TRUE(json) << r.out;
+    EXPECT_EQ(json->find("savegame")->text, "campaign.sav");
+    EXPECT_EQ(json->find("money")->integer(), 3987650);
+    const test::Json& bases = *json->find("bases");
+    ASSERT_EQ(bases.items.size(), 2u);
+    EXPECT_EQ(bases.items[0].find("record")->integer(), 1);
+    // The layout: 36 cells; the laboratory at x 4, y 4 with 17 days to go.
+    const test::Json& layout = *bases.items[0].find("layout");
+    ASSERT_EQ(layout.items.size(), 36u);
+    const test::Json& lab = layout.items[4 * 6 + 4];
+    EXPECT_EQ(lab.find("row")->integer(), 5);
+    EXPECT_EQ(lab.find("column")->integer(), 5);
+    EXPECT_EQ(lab.find("days")->integer(), 17);
+    bool zrbite = false;
+    for (const test::Json& line : bases.items[0].find("store")->items) {
+        if (line.find("label")->text == "Zrbite") {
+            zrbite = true;
+            EXPECT_EQ(line.find("quantity")->integer(), 350);
+        }
+    }
+    EXPECT_TRUE(zrbite) << r.out;
+    // The soldiers of every base in order, then the dead.
+    const test::Json& soldiers = *json->find("soldiers");
+    ASSERT_EQ(soldiers.items.size(), 4u) << r.out;
+    EXPECT_EQ(soldiers.items[0].find("name")->text, "J\xc3\xb6rg M\xc3\xbcller");
+    EXPECT_EQ(soldiers.items[0].find("rank")->integer(), 2);
+    EXPECT_EQ(soldiers.items[1].find("woundRecovery")->integer(), 4);
+    EXPECT_EQ(soldiers.items[2].find("rank")->integer(), 5);
+    EXPECT_EQ(soldiers.items[3].find("dead")->text, "true");
+    EXPECT_EQ(soldiers.items[3].find("name")->text, "Pierre Dubois");
+}
+
+TEST(EngineTool, ChangesSinceABackupInTextAndJson) {
+    EngineSaveFolder folder;
+    EngineSaveSample sample = test::sampleEngineSave(test::EngineStyle::classic, false);
+    folder.writeSave("campaign.sav", sample);
+    backUp(folder, "campaign.sav", kNoon);
+    sample.funds.back() = 500000000;
+    sample.bases[0].items[5].second = 351;        // STR_ZRBITE
+    sample.bases[0].facilities[4].buildTime = 1;  // the laboratory at x 4, y 4
+    sample.bases[0].soldiers[0].rank = 3;
+    folder.writeSave("campaign.sav", sample);
+    const ToolRun text = run(folder, Command::changes, 1);
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Geld: 3.987.650 -> 500.000.000\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(", Lager Zrbit: 350 -> 351\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(", Reihe 5, Spalte 5: Labor (17 Tage) -> Labor (1 Tag)\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Soldat J\xc3\xb6rg M\xc3\xbcller, Rang: "), std::string::npos)
+        << text.out;
+    const ToolRun json = run(folder, Command::changes, 0, "campaign.sav", "", true);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::optional<test::Json> parsed = test::parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const test::Json& money = parsed->find("changes")->items.at(0);
+    EXPECT_EQ(money.find("kind")->text, "money");
+    EXPECT_EQ(money.find("old")->integer(), 3987650);
+    EXPECT_EQ(money.find("new")->integer(), 500000000);
+}
+
+TEST(EngineTool, RestoreGivesBackTheExactBytesAndKeepsTheStateBefore) {
+    for (const test::EngineVariant& variant : test::kEngineVariants) {
+        SCOPED_TRACE(variant.name);
+        EngineSaveFolder folder;
+        writeTwelve(folder, variant.style);
+        folder.writeSave("day3.sav", test::sampleEngineSave(variant.style, variant.crlf));
+        const std::string original = folder.read("day3.sav");
+        backUp(folder, "day3.sav", kNoon);
+        EngineSaveSample changed = test::sampleEngineSave(variant.style, variant.crlf);
+        changed.funds.back() = 7;
+        folder.writeSave("day3.sav", changed);
+        const std::string edited = folder.read("day3.sav");
+        const ToolRun r =
+            run(folder, Command::restore, 0, "day3.sav", "", false, Language::german, kNoon + 60);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(folder.read("day3.sav"), original);
+        EXPECT_FALSE(fs::exists(folder.path() / "day3.sav.vantor-tmp"));
+        // The state before is a backup of its own, to be restored in turn.
+        const UniqueFd root = openGameFolder(folder.path());
+        const BackupStore store(root.get());
+        const std::vector<BackupEntry> backups = store.listSaveBackups("day3.sav");
+        ASSERT_EQ(backups.size(), 2u);
+        EXPECT_EQ(store.readSaveBackup("day3.sav", backups.back(), 1 << 24), edited);
+        EXPECT_NE(r.out.find("day3.sav zurückgeholt: Sicherung vom "), std::string::npos);
+        EXPECT_NE(r.out.find("der Stand davor ist gesichert als " + backups.back().time),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST(EngineTool, ARefusedRestoreLeavesTheSaveAsItWas) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const EngineSaveFolder&, std::vector<UniqueFd>&);
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a folder in the temporary file's way",
+         [](const EngineSaveFolder& f, std::vector<UniqueFd>&) {
+             fs::create_directory(f.path() / "campaign.sav.vantor-tmp");
+         },
+         "vantor: campaign.sav.vantor-tmp ist im Weg (bitte entfernen) - nichts verändert\n"},
+        {"a running copy",
+         [](const EngineSaveFolder& f, std::vector<UniqueFd>& held) {
+             UniqueFd fd(::open((f.path() / "campaign.sav").c_str(), O_RDWR));
+             struct flock lock {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             ASSERT_EQ(::fcntl(fd.get(), F_OFD_SETLK, &lock), 0);
+             held.push_back(std::move(fd));
+         },
+         "vantor: campaign.sav wird gerade von einem laufenden Vantor benutzt - nichts "
+         "verändert\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSaveFolder folder;
+        folder.writeSave("campaign.sav", test::sampleEngineSave(test::EngineStyle::classic, false));
+        backUp(folder, "campaign.sav", kNoon);
+        EngineSaveSample changed = test::sampleEngineSave(test::EngineStyle::classic, false);
+        changed.funds.back() = 7;
+        folder.writeSave("campaign.sav", changed);
+        const std::string edited = folder.read("campaign.sav");
+        std::vector<UniqueFd> held;
+        c.prepare(folder, held);
+        const ToolRun r = run(folder, Command::restore, 1);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(folder.read("campaign.sav"), edited);
+    }
+}
+
+TEST(EngineTool, ABackupThatIsNotAsItsManifestSaysIsNotRestored) {
+    EngineSaveFolder folder;
+    folder.writeSave("campaign.sav", test::sampleEngineSave(test::EngineStyle::classic, true));
+    backUp(folder, "campaign.sav", kNoon);
+    const std::string now = folder.read("campaign.sav");
+    for (const auto& day : fs::directory_iterator(folder.path() / "VANTOR.BAK/campaign.sav")) {
+        for (const auto& backup : fs::directory_iterator(day.path())) {
+            std::string spoilt = now;
+            spoilt[spoilt.size() / 2] ^= 1;  // the same size, one bit changed
+            EngineSaveFolder(backup.path()).write("campaign.sav", spoilt);
+        }
+    }
+    const ToolRun r = run(folder, Command::restore, 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("vantor: Sicherung ")) << r.err;
+    EXPECT_NE(r.err.find(" ist unvollständig\n"), std::string::npos) << r.err;
+    EXPECT_EQ(folder.read("campaign.sav"), now);
+    const ToolRun changes = run(folder, Command::changes, 1);
+    EXPECT_EQ(changes.status, 1);
+    EXPECT_EQ(changes.err, r.err);
+}
+
+TEST(EngineTool, ARestoreOnAFullDiskLeavesTheSaveAndNoTemporaryFile) {
+    EngineSaveFolder folder;
+    EngineSaveSample large = test::sampleEngineSave(test::EngineStyle::extended, false);
+    large.padToBytes = 20000;
+    folder.writeSave("campaign.sav", large);
+    backUp(folder, "campaign.sav", kNoon);
+    folder.writeSave("campaign.sav", test::sampleEngineSave(test::EngineStyle::extended, false));
+    const std::string small = folder.read("campaign.sav");
+    ASSERT_LT(small.size(), 8192u);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 8192;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const ToolRun r = run(folder, Command::restore, 1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vantor: campaign.sav: kein Platz auf dem Datenträger - nichts verändert\n");
+    EXPECT_EQ(folder.read("campaign.sav"), small);
+    EXPECT_FALSE(fs::exists(folder.path() / "campaign.sav.vantor-tmp"));
+}
+
+TEST(EngineTool, ListsBackupsNamesAnAmbiguousTimeAndShowsNoRawByte) {
+    EngineSaveFolder folder;
+    const std::string odd = "odd\x1b[2J\xff.sav";
+    folder.writeSave(odd, test::sampleEngineSave(test::EngineStyle::classic, false));
+    backUp(folder, odd, kNoon);
+    backUp(folder, odd, kNoon + 1);
+    const ToolRun listed = run(folder, Command::backups, 0, "", "", true);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos);
+    const std::optional<test::Json> json = test::parseJson(listed.out);
+    ASSERT_TRUE(json) << listed.out;
+    const test::Json& save = json->find("savegames")->items.at(0);
+    EXPECT_EQ(save.find("savegame")->text, "odd\xe2\x86\x90[2J\xc2\xa0.sav");
+    ASSERT_EQ(save.find("backups")->items.size(), 2u);
+    EXPECT_EQ(save.find("backups")->items[1].find("sequence")->integer(), 2);
+    // The two backups are of the same minute: its time alone names both.
+    const std::string minute = save.find("backups")->items[0].find("time")->text.substr(0, 16);
+    const ToolRun ambiguous = run(folder, Command::restore, 1, "", minute);
+    EXPECT_EQ(ambiguous.status, 1);
+    EXPECT_TRUE(ambiguous.err.starts_with("vantor: odd\xe2\x86\x90[2J\xc2\xa0.sav " + minute +
+                                          " ist mehrdeutig, es passen:\n  "))
+        << ambiguous.err;
+    EXPECT_EQ(ambiguous.err.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,64 @@
+#include "savefolder/save_listing.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/engine_save_folder.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineSaveFolder;
+
+std::vector<std::string> namesOf(const std::vector<ListedSaveFile>& files) {
+    std::vector<std::string> names;
+    for (const ListedSaveFile& file : files) names.push_back(file.name);
+    return names;
+}
+
+TEST(SaveListing, ListsThePlainFilesWithASaveNameInAnyCase) {
+    EngineSaveFolder saves;
+    for (const char* name : {"b.sav", "A.SAV", "c.asav", "d.AsAv", "_quick_.asav", "e.txt",
+                             "f.sav.bak", "gsav", ".hidden.sav", "h.sa"}) {
+        saves.write(name, "x");
+    }
+    saves.write("sized.sav", "12345");
+    fs::create_directory(saves.path() / "folder.sav");
+    fs::create_symlink(saves.path() / "b.sav", saves.path() / "link.sav");
+    fs::create_symlink("/nowhere", saves.path() / "dangling.sav");
+    fs::create_hard_link(saves.path() / "c.asav", saves.path() / "second.sav");
+    ASSERT_EQ(::mkfifo((saves.path() / "pipe.sav").c_str(), 0600), 0);
+
+    SaveFolder folder(saves.path());
+    const std::vector<ListedSaveFile> files = listEngineSaveFiles(folder);
+    // c.asav has a second name now: neither of its names is listed.
+    EXPECT_EQ(namesOf(files),
+              (std::vector<std::string>{"A.SAV", "_quick_.asav", "b.sav", "d.AsAv", "sized.sav"}));
+    EXPECT_EQ(files.back().size, 5u);
+}
+
+TEST(SaveListing, AnEmptyFolderListsNothing) {
+    EngineSaveFolder saves;
+    SaveFolder folder(saves.path());
+    EXPECT_TRUE(listEngineSaveFiles(folder).empty());
+}
+
+TEST(SaveListing, ReadsTheStartOfAFileAndNeverThroughALink) {
+    EngineSaveFolder saves;
+    saves.write("game.sav", "name: one\n---\nfunds: [1]\n");
+    fs::create_symlink(saves.path() / "game.sav", saves.path() / "link.sav");
+    ASSERT_EQ(::mkfifo((saves.path() / "pipe.sav").c_str(), 0600), 0);
+    SaveFolder folder(saves.path());
+
+    EXPECT_EQ(readFileStart(folder, "game.sav", 9), "name: one");
+    EXPECT_EQ(readFileStart(folder, "game.sav", 4096), saves.read("game.sav"));
+    EXPECT_EQ(readFileStart(folder, "link.sav", 4096), std::nullopt);
+    EXPECT_EQ(readFileStart(folder, "pipe.sav", 4096), std::nullopt);
+    EXPECT_EQ(readFileStart(folder, "gone.sav", 4096), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vantor

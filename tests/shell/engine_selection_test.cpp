@@ -1,0 +1,213 @@
+#include "shell/engine_selection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "console/scripted_terminal.hpp"
+#include "shell/engine_catalog.hpp"
+#include "support/engine_save_folder.hpp"
+#include "support/file_tree.hpp"
+#include "support/golden_screen.hpp"
+#include "support/interfaces.hpp"
+#include "support/screen_text.hpp"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::datedEngineSave;
+using test::EngineSaveFolder;
+using test::EngineSaveSample;
+
+std::vector<std::string> fileNamesOf(const std::vector<EngineCatalogEntry>& saves) {
+    std::vector<std::string> names;
+    for (const EngineCatalogEntry& save : saves) names.push_back(save.fileName);
+    return names;
+}
+
+// The selection run on a folder of saves with scripted keys.
+struct EngineSelection {
+    EngineSaveFolder saves;
+    ScriptedTerminal keys;
+    TextConsole console{keys};
+    std::vector<EngineCatalogEntry> catalog;
+    bool returned = false;
+    bool chosen = false;
+    std::size_t page = 0;
+
+    void run(Language language = Language::german) {
+        SaveFolder folder(saves.path());
+        catalog = scanEngineSaves(folder);
+        try {
+            const Interface& ui =
+                language == Language::english ? test::englishUi() : test::germanUi();
+            chosen = chooseEngineSave(console, ui.texts, folder, catalog, page).savegame != nullptr;
+            returned = true;
+        } catch (const ScriptEnded&) {
+        }
+    }
+    std::string text(int row, int column, int length) const {
+        return test::textAt(console.screen(), row, column, length);
+    }
+};
+
+TEST(EngineCatalog, NewestFirstByTheHeadersTimeUnreadableFilesLast) {
+    EngineSaveFolder saves;
+    // File names in another order than the times, so that only the header's time sorts them.
+    saves.writeSave("a.sav", datedEngineSave("March 3", 3));
+    saves.writeSave("b.sav", datedEngineSave("March 20", 20));
+    saves.writeSave("c.sav", datedEngineSave("March 20 later", 20, 30));
+    EngineSaveSample nextYear = datedEngineSave("Next year", 1);
+    nextYear.year = 2041;
+    saves.writeSave("d.sav", nextYear);
+    saves.write("broken.sav", "not: [a save\n");
+    saves.write("aa.sav", std::string("\0\1\2binary", 9));
+    saves.writeSave("same.sav", datedEngineSave("March 3 too", 3));
+    SaveFolder folder(saves.path());
+    const std::vector<EngineCatalogEntry> catalog = scanEngineSaves(folder);
+    EXPECT_EQ(fileNamesOf(catalog), (std::vector<std::string>{"d.sav", "c.sav", "b.sav", "a.sav",
+                                                              "same.sav", "aa.sav", "broken.sav"}));
+    EXPECT_EQ(catalog.front().header.name, "Next year");
+    EXPECT_TRUE(catalog[5].isUnreadable());
+    EXPECT_EQ(catalog[5].refusal(), EngineRefusal::notText);
+}
+
+TEST(EngineCatalog, ReadsOnlyTheHeader) {
+    EngineSaveFolder saves;
+    // The game document of a real save would be megabytes; here it is cut off after its
+    // first key. Only the header is read, so the save is listed as readable, with its name.
+    const std::string whole = test::engineSaveBytes(datedEngineSave("Cut game", 5));
+    const std::size_t game = whole.find("\n---\n") + 5;
+    saves.write("cut.sav", whole.substr(0, game) + "funds: [1, 2, \"unclosed\n");
+    // A header longer than the first read (many mods) is still found.
+    EngineSaveSample manyMods = datedEngineSave("Many mods", 6);
+    for (int i = 0; i < 300; ++i) manyMods.mods.push_back("mod" + std::to_string(i) + " ver: 1.0");
+    saves.writeSave("mods.sav", manyMods);
+    SaveFolder folder(saves.path());
+    const std::vector<EngineCatalogEntry> catalog = scanEngineSaves(folder);
+    ASSERT_EQ(catalog.size(), 2u);
+    EXPECT_EQ(catalog[0].header.name, "Many mods");
+    EXPECT_EQ(catalog[0].refusal(), EngineRefusal::none);
+    EXPECT_EQ(catalog[1].header.name, "Cut game");
+    EXPECT_EQ(catalog[1].refusal(), EngineRefusal::none);
+}
+
+TEST(EngineSelectionScreen, ShowsTheNamesInTheFrameWithTheirMarks) {
+    EngineSelection s;
+    s.saves.writeSave("campaign.sav", datedEngineSave("Zweite Kampagne – Ärger im Golf", 9));
+    s.saves.writeSave("_autogeo_.asav", datedEngineSave("Autosave Geoscape", 8));
+    s.saves.writeSave("_quick_.asav", datedEngineSave("Quick", 7));
+    EngineSaveSample battle = datedEngineSave("Kampf bei T'leth", 6);
+    battle.battle = true;
+    s.saves.writeSave("_autobattle_.asav", battle);
+    EngineSaveSample other = datedEngineSave("Das andere Spiel", 5);
+    other.mods = {"xcom1 ver: 1.0"};
+    s.saves.writeSave("ufo.sav", other);
+    EngineSaveSample longName = datedEngineSave(std::string(60, 'L'), 4);
+    s.saves.writeSave("long.sav", longName);
+    s.saves.write("garbage.sav", "just: text\n");
+    s.run();
+    ASSERT_FALSE(s.returned);
+    EXPECT_EQ(s.text(4, 8, 50), "║  1  = Zweite Kampagne ? Ärger im Golf          ║");
+    EXPECT_EQ(s.text(5, 16, 30), "Autosave Geoscape (Auto)      ");
+    EXPECT_EQ(s.text(6, 16, 30), "Quick (Schnell)               ");
+    EXPECT_EQ(s.text(7, 16, 30), "Kampf bei T'leth (Auto) (Kampf");
+    EXPECT_EQ(s.text(8, 16, 32), "Das andere Spiel (anderes Spiel)");
+    EXPECT_EQ(s.text(9, 16, 42), std::string(40, 'L') + " ║");
+    EXPECT_EQ(s.text(10, 16, 30), "garbage.sav (unlesbar)        ");
+    EXPECT_EQ(s.text(11, 8, 10), "║         ");          // no number where there is no save
+    EXPECT_EQ(s.text(15, 1, 40), std::string(40, ' '));  // one page: no page line
+    const std::string diff = test::goldenScreenDiff(s.console.screen(), "engine_selection.de");
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+TEST(EngineSelectionScreen, PagesOfTenNumberedOneToTen) {
+    EngineSelection s;
+    for (int day = 1; day <= 23; ++day) {
+        s.saves.writeSave("day" + std::to_string(day) + ".sav",
+                          datedEngineSave("Tag " + std::to_string(day), day));
+    }
+    s.keys.pressExtended(keys::kPageUp);    // on the first page: a beep
+    s.keys.pressExtended(keys::kPageDown);  // page 2: days 13 to 4
+    s.keys.enter("11");                     // no save 11 on a page: a beep
+    s.keys.pressExtended(keys::kPageDown);  // page 3: days 3 to 1
+    s.keys.enter("4");                      // only 3 on the last page: a beep
+    s.keys.pressExtended(keys::kPageDown);  // no page 4: a beep
+    s.run(Language::english);
+    EXPECT_EQ(s.keys.beeps(), 4);
+    EXPECT_EQ(s.page, 2u);
+    EXPECT_EQ(s.text(4, 10, 12), " 1  = Tag 3 ");
+    EXPECT_EQ(s.text(6, 10, 12), " 3  = Tag 1 ");
+    EXPECT_EQ(s.text(7, 10, 12), "            ");
+    EXPECT_EQ(s.text(15, 9, 41), "Page 3/3  -  Page Up / Page Down turns   ");
+}
+
+TEST(EngineSelectionScreen, RefusedSavesSayWhyAndWriteNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string firstLine;
+        std::string why;
+    };
+    EngineSaveSample battle = datedEngineSave("Battle", 5);
+    battle.battle = true;
+    EngineSaveSample other = datedEngineSave("Other", 5);
+    other.mods = {"xcom1 ver: 1.0", "extra ver: 2"};
+    const std::string good = test::engineSaveBytes(datedEngineSave("Good", 5));
+    const Case cases[] = {
+        {"battle", test::engineSaveBytes(battle), "This savegame was saved in a battle.",
+         "The battle keeps the soldiers twice; save on the Geoscape first."},
+        {"other ruleset", test::engineSaveBytes(other),
+         "This savegame belongs to another game (no xcom2).",
+         "Vantor edits Terror from the Deep only."},
+        {"anchor", "name: &a x\ntime: *a\n---\nfunds: [1]\n", "The file x.sav cannot be read:",
+         "It holds a YAML anchor (&), which the engine never writes."},
+        {"one document", good.substr(0, good.find("\n---\n") + 1),
+         "The file x.sav cannot be read:", "It does not hold exactly two parts (header and game)."},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+         "The file x.sav cannot be read:", "It is no text as the engine writes it."},
+        // The header reads well; the stand-in (or the real save) refuses the whole file.
+        {"refused when opened", good.substr(0, good.size() / 2),
+         "The file x.sav cannot be read:", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSelection s;
+        s.saves.write("x.sav", c.bytes);
+        const auto before = test::fileTree(s.saves.path());
+        s.keys.enter("1");
+        s.run(Language::english);
+        ASSERT_FALSE(s.returned);
+        EXPECT_EQ(s.text(18, 8, static_cast<int>(c.firstLine.size())), c.firstLine);
+        if (!c.why.empty()) {
+            EXPECT_EQ(s.text(19, 8, static_cast<int>(c.why.size())), c.why);
+        }
+        EXPECT_EQ(s.text(21, 8, 39), "Nothing has been changed. (press SPACE)");
+        EXPECT_EQ(test::fileTree(s.saves.path()), before);
+    }
+}
+
+TEST(EngineSelectionScreen, SpaceGoesBackToTheListAndZeroEnds) {
+    EngineSelection s;
+    EngineSaveSample battle = datedEngineSave("Battle", 5);
+    battle.battle = true;
+    s.saves.writeSave("b.sav", battle);
+    s.keys.enter("1").type("x").press(" ").enter("0");
+    s.run();
+    EXPECT_TRUE(s.returned);
+    EXPECT_FALSE(s.chosen);
+    EXPECT_EQ(s.text(18, 8, 10), std::string(10, ' '));  // the list drawn anew
+}
+
+TEST(EngineSelectionScreen, AnEmptyFolderSaysSo) {
+    EngineSelection s;
+    s.run();
+    EXPECT_EQ(s.text(4, 10, 34), "Keine Spielstände in diesem Ordner");
+}
+
+}  // namespace
+}  // namespace vantor
