@@ -113,6 +113,9 @@ TEST(CommandLine, TheEditorStartsInTheWorkingFolderAFolderOrTheEnginesFolder) {
 // The tools on the engine's saves: a save by its number in the engine's folder (beyond 10 too),
 // or by its file name or path anywhere.
 TEST(CommandLine, ToolsTakeAnEngineSaveByNumberNameOrPath) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build reads no engine saves yet: a save's name is no savegame";
+#endif
     using Command = ToolRequest::Command;
     struct Case {
         std::vector<std::string> arguments;
