@@ -113,6 +113,29 @@ class HostileKeysE2e : public ::testing::Test {
 
     // Ctrl-L draws the whole screen again: once that drawing has gone out, every byte sent
     // before it has been read.
+    // From the main menu into the store of base 1.
+    void openStoreOfBaseOne() {
+        session->keys("7");
+        ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
+        session->literal("1");
+        session->keys("Enter");
+        ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    }
+
+    // S saves, and BASE.DAT is `before` with the first item's quantity one more: the 16-bit
+    // number at record offset 16.
+    void expectSavedWithTheFirstItemRaised(const std::string& before) {
+        session->keys("s");
+        ASSERT_TRUE(session->waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
+            << session->screenText();
+        std::string expected = before;
+        const int quantity =
+            static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
+        expected[16] = static_cast<char>((quantity + 1) & 0xFF);
+        expected[17] = static_cast<char>((quantity + 1) >> 8);
+        EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
+    }
+
     void awaitEverythingRead() {
         const std::size_t before = count(output(), kClear);
         session->bytes("\x0c");
@@ -171,37 +194,20 @@ TEST_F(HostileKeysE2e, MainMenu) {
 
 TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChange) {
     const std::string before = game.read(1, "BASE.DAT");
-    session->keys("7");
-    ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
-    session->literal("1");
-    session->keys("Enter");
-    ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    openStoreOfBaseOne();
     const auto unchanged = session->screen();
     session->keys("Right");  // the first item one more, in memory only
     ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != unchanged; }));
     expectIgnored(unknownSequences());
 
-    session->keys("s");
-    ASSERT_TRUE(session->waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
-        << session->screenText();
-    // The first item's quantity is the 16-bit number at record offset 16.
-    std::string expected = before;
-    const int quantity =
-        static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
-    expected[16] = static_cast<char>((quantity + 1) & 0xFF);
-    expected[17] = static_cast<char>((quantity + 1) >> 8);
-    EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
+    expectSavedWithTheFirstItemRaised(before);
 }
 
 // The store after an unsaved change, against every sequence that once leaked and a paste start
 // without its end: the paste ends after a second without input, then S saves the change.
 TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChangeAgainstTheFormerLeaks) {
     const std::string before = game.read(1, "BASE.DAT");
-    session->keys("7");
-    ASSERT_TRUE(session->waitForText("Von welcher Basis soll das Lager editiert werden"));
-    session->literal("1");
-    session->keys("Enter");
-    ASSERT_TRUE(session->waitForText("Lager der Basis: ")) << session->screenText();
+    openStoreOfBaseOne();
     const auto unchanged = session->screen();
     session->keys("Right");
     ASSERT_TRUE(session->waitUntil([&](const auto& s) { return s != unchanged; }));
@@ -217,15 +223,7 @@ TEST_F(HostileKeysE2e, StoreEditorKeepsItsUnsavedChangeAgainstTheFormerLeaks) {
     EXPECT_EQ(session->screen(), changed) << session->screenText();
     EXPECT_EQ(this->files(), files);
 
-    session->keys("s");
-    ASSERT_TRUE(session->waitForText("Lagerdaten sind nun gespeichert !  (Weiter mit SPACE)"))
-        << session->screenText();
-    std::string expected = before;
-    const int quantity =
-        static_cast<unsigned char>(before[16]) | static_cast<unsigned char>(before[17]) << 8;
-    expected[16] = static_cast<char>((quantity + 1) & 0xFF);
-    expected[17] = static_cast<char>((quantity + 1) >> 8);
-    EXPECT_EQ(game.read(1, "BASE.DAT"), expected);
+    expectSavedWithTheFirstItemRaised(before);
 }
 
 // The keypad in application mode types the characters printed on it: keypad 5 in the store does
