@@ -197,11 +197,13 @@ WriteOutcome DosSavegame::copyLayout(int first, int last, const std::vector<Base
     return noteBaseOutcome(WriteOutcome::written());
 }
 
-void DosSavegame::makeDurable() {
+WriteOutcome DosSavegame::makeDurable() {
     // Nothing begun, nothing to flush: a change refused before its first field wrote nothing.
-    if (!soldiersPending_) return;
+    // Every change was written when it was made; a flush that fails ends the program.
+    if (!soldiersPending_) return WriteOutcome::written();
     soldiersPending_ = false;
     folder_.makeDurable();
+    return WriteOutcome::written();
 }
 
 void DosSavegame::openSoldiers() {

@@ -54,7 +54,7 @@ class DosSavegame final : public Savegame {
     SoldierSlot soldierAt(int index) override;
     WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                const SoldierChange& change) override;
-    void makeDurable() override;
+    WriteOutcome makeDurable() override;
 
     void endEditing() override { folder_.closeFiles(); }
 

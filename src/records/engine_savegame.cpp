@@ -107,12 +107,17 @@ class EngineSavegame final : public Savegame {
         return layoutWrite(engineLayoutCopy(save, from, to, shown, edited));
     }
 
-    void openSoldiers() override { shownSoldiers_.clear(); }
+    void openSoldiers() override {
+        shownSoldiers_.clear();
+        held_.clear();
+    }
+
     std::string soldiersFileName() const override { return fileName_; }
 
     SoldierSlot soldierAt(int index) override {
         if (index < 0) throw std::logic_error("no soldier place " + std::to_string(index));
-        SoldierSlot slot = engineSoldierSlot(current(), index);
+        // While changes are held the list is the one they were made on, as they will leave it.
+        SoldierSlot slot = held_.empty() ? engineSoldierSlot(current(), index) : heldSlot(index);
         if (slot.kind == SoldierSlot::Kind::soldier) {
             // The list's own values (the name in UTF-8) for the change; the screen's name in
             // the console's code page.
@@ -122,6 +127,11 @@ class EngineSavegame final : public Savegame {
         return slot;
     }
 
+    // A soldier change is held, not written: writing the save is writing the whole file, and
+    // an automatic pass over 250 soldiers would write and read it 250 times. It is checked
+    // against the save now (the soldier shown, a form the edit can be spliced into), and all
+    // held changes are written at once by makeDurable, which the editor calls before it shows
+    // a soldier after a change and once at the end of a pass.
     WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                const SoldierChange& change) override {
         const auto found = shownSoldiers_.find(index);
@@ -130,8 +140,21 @@ class EngineSavegame final : public Savegame {
         asShown.name = cp437::fromUtf8(asShown.name);
         if (asShown != shown) throw std::logic_error("another soldier than the one shown");
         const EngineSave& save = parsed();
-        const EngineSoldierEdit edit = engineSoldierEdits(save, {{index, found->second, change}});
-        switch (edit.refusal) {
+        const std::vector<EngineSoldierPlace> places = engineSoldierPlaces(save);
+        const int place = heldOrder(places).at(static_cast<std::size_t>(index));
+        const auto held =
+            std::find_if(held_.begin(), held_.end(),
+                         [&](const EngineSoldierChange& h) { return h.index == place; });
+        // A second change of one soldier before the flush (a key during a pass) joins the
+        // first; the soldier as the file holds them stays what the change is checked against.
+        EngineSoldierChange joined{place, {}, change};
+        if (held != held_.end()) {
+            joined = {place, held->shown, joinedChange(held->change, change)};
+        } else {
+            const EngineSoldierPlace& at = places[static_cast<std::size_t>(place)];
+            joined.shown = engineSoldierValues(engineSoldierAt(save, at), !at.base);
+        }
+        switch (engineSoldierEdits(save, {joined}).refusal) {
             case EngineSoldierRefusal::none:
                 break;
             case EngineSoldierRefusal::notAsShown:
@@ -139,16 +162,92 @@ class EngineSavegame final : public Savegame {
             case EngineSoldierRefusal::unwritable:
                 return WriteOutcome::refused(WriteRefusal::unwritable);
         }
-        WriteOutcome outcome = write(edit.splices);
-        if (outcome) shownSoldiers_[index] = changedValues(found->second, change);
+        const bool revives = joined.shown.dead && joined.change.rank.has_value();
+        if (held != held_.end()) {
+            *held = std::move(joined);
+        } else {
+            held_.push_back(std::move(joined));
+        }
+        // A revive moves the soldier, and with them every place up to theirs: the places
+        // shown before are read again.
+        if (revives) {
+            shownSoldiers_.clear();
+        } else {
+            shownSoldiers_[index] = changedValues(found->second, change);
+        }
+        return WriteOutcome::written();
+    }
+
+    WriteOutcome makeDurable() override {
+        if (held_.empty()) return WriteOutcome::written();
+        const std::vector<EngineSoldierChange> changes = std::move(held_);
+        held_.clear();
+        const EngineSave& save = parsed();
+        const EngineSoldierEdit edit = engineSoldierEdits(save, changes);
+        WriteOutcome outcome = edit.refusal == EngineSoldierRefusal::none ? write(edit.splices)
+                               : edit.refusal == EngineSoldierRefusal::notAsShown
+                                   ? WriteOutcome::changedByOther()
+                                   : WriteOutcome::refused(WriteRefusal::unwritable);
+        // Not written: the places shown were the held changes' list, which the file is not.
+        if (!outcome) shownSoldiers_.clear();
         return outcome;
     }
 
-    // Every write is durable when it returns.
-    void makeDurable() override {}
-    void endEditing() override { openedBases_.reset(); }
+    void endEditing() override {
+        if (!held_.empty()) throw std::logic_error("soldier changes left unwritten");
+        openedBases_.reset();
+    }
 
   private:
+    // The file's places in the order of the list the held changes make: a revived soldier
+    // leaves the dead for the end of the first base's soldiers, in the order of the changes,
+    // as engineSoldierEdits writes them.
+    std::vector<int> heldOrder(const std::vector<EngineSoldierPlace>& places) const {
+        std::vector<bool> revived(places.size(), false);
+        std::vector<int> order;
+        order.reserve(places.size());
+        const auto all = [&](auto wanted) {
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                if (wanted(places[i]) && !revived[i]) order.push_back(static_cast<int>(i));
+            }
+        };
+        all([](const EngineSoldierPlace& p) { return p.base == std::size_t{0}; });
+        for (const EngineSoldierChange& held : held_) {
+            if (!held.shown.dead || !held.change.rank) continue;
+            order.push_back(held.index);
+            revived[static_cast<std::size_t>(held.index)] = true;
+        }
+        all([](const EngineSoldierPlace& p) { return p.base.value_or(0) > 0; });
+        all([](const EngineSoldierPlace& p) { return !p.base; });
+        return order;
+    }
+
+    // Place `index` of the list the held changes make: the file's soldier as they change them.
+    SoldierSlot heldSlot(int index) {
+        const EngineSave& save = parsed();
+        const std::vector<EngineSoldierPlace> places = engineSoldierPlaces(save);
+        const std::vector<int> order = heldOrder(places);
+        if (static_cast<std::size_t>(index) >= order.size()) return {};
+        const int place = order[static_cast<std::size_t>(index)];
+        const EngineSoldierPlace& at = places[static_cast<std::size_t>(place)];
+        SoldierValues values = engineSoldierValues(engineSoldierAt(save, at), !at.base);
+        for (const EngineSoldierChange& held : held_) {
+            if (held.index == place) values = changedValues(std::move(values), held.change);
+        }
+        return {SoldierSlot::Kind::soldier, std::move(values)};
+    }
+
+    // `then` made after `first` to one soldier: each value as the later change sets it.
+    static SoldierChange joinedChange(SoldierChange first, const SoldierChange& then) {
+        for (std::optional<int> SoldierChange::*value :
+             {&SoldierChange::msSkill, &SoldierChange::msStrength, &SoldierChange::primaryStats,
+              &SoldierChange::rank, &SoldierChange::woundRecovery, &SoldierChange::courage,
+              &SoldierChange::armour}) {
+            if (then.*value) first.*value = then.*value;
+        }
+        return first;
+    }
+
     std::size_t indexOf(int base) {
         if (base < 1 || static_cast<std::size_t>(base) > parsed().bases().size()) {
             throw std::out_of_range("no base " + std::to_string(base));
@@ -248,6 +347,9 @@ class EngineSavegame final : public Savegame {
     std::optional<std::vector<std::string>> openedBases_;
     // What soldierAt last returned for each place, the name in UTF-8, since openSoldiers().
     std::map<int, SoldierValues> shownSoldiers_;
+    // Changes to the soldier at a place of the file as read, in the order made (at most one
+    // per place), that makeDurable writes.
+    std::vector<EngineSoldierChange> held_;
 };
 
 }  // namespace

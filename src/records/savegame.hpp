@@ -145,17 +145,22 @@ class Savegame {
     // std::logic_error): changedByOther, with nothing written, when the file no longer holds
     // that soldier there. Where a change takes more than one write, another program's change
     // between two of them also gives changedByOther, the writes before it made. Not yet
-    // durable: see makeDurable.
+    // durable: see makeDurable. An implementation may also hold the change until makeDurable
+    // (a save that is one file writes all of a pass's changes at once): soldierAt then shows
+    // the list as the changes make it, and makeDurable tells what became of them.
     virtual WriteOutcome changeSoldier(int index, const SoldierValues& shown,
                                        const SoldierChange& change) = 0;
 
     // Makes every soldier change so far durable. The soldier editor calls it before it shows
-    // a soldier after a change, and an automatic pass once at its end; an implementation that
-    // writes whole files may make each change durable at once and do nothing here.
-    virtual void makeDurable() = 0;
+    // a soldier after a change, before it ends, and an automatic pass once at its end. Written
+    // when every change is on the disk (also when there was none); for changes held until
+    // now, changedByOther or noBackup when none of them could be written, after which
+    // soldierAt reads the file as it is.
+    virtual WriteOutcome makeDurable() = 0;
 
     // Ends an editor's work: what was written is made durable and the files are let go. Also
-    // when nothing was opened.
+    // when nothing was opened. The soldier editor calls makeDurable before it, since a held
+    // change is not written here.
     virtual void endEditing() = 0;
 };
 

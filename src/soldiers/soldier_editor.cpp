@@ -29,6 +29,8 @@ class SoldierEditor {
         for (;;) {
             const std::string key = nextKey(console_, autoPassActive_);
             if (keys::isChar(key, keys::kEscape)) {
+                // A pass left with ESC: what it changed is written before the editor goes.
+                madeDurable();
                 game_.endEditing();
                 return;
             }
@@ -86,18 +88,26 @@ class SoldierEditor {
                    notWrittenText(ui_.texts, outcome, game_.soldiersFileName()));
     }
 
+    // Makes the changes since the latest flush durable; false, after the message, when they
+    // were not written (a save that is one file writes them only now).
+    bool madeDurable() {
+        if (!notDurable_) return true;
+        notDurable_ = false;
+        const WriteOutcome outcome = game_.makeDurable();
+        if (!outcome) notWritten(outcome);
+        return static_cast<bool>(outcome);
+    }
+
     // Finds the soldier from the current position and draws it; false when the file holds no
     // soldier. The end of the list ends a running pass.
     bool showSoldier() {
-        const FoundSoldier found = findSoldier(game_, position_);
+        FoundSoldier found = findSoldier(game_, position_);
         for (int i = 0; i < found.beeps; ++i) console_.beep();
         if (found.reachedEnd) autoPassActive_ = false;
         // Every edit is on the disk before the screen shows it; a running pass flushes once,
-        // at its end, before its last screen.
-        if (notDurable_ && !autoPassActive_) {
-            game_.makeDurable();
-            notDurable_ = false;
-        }
+        // at its end, before its last screen. Changes that were not written leave the soldier
+        // as the file holds them.
+        if (!autoPassActive_ && !madeDurable()) found = findSoldier(game_, position_);
         if (!found.soldier) return false;
         shown_ = *found.soldier;
         drawSoldierScreen(console_, ui_, shown_);

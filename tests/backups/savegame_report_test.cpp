@@ -67,7 +67,7 @@ class ListedSavegame final : public Savegame {
     WriteOutcome changeSoldier(int, const SoldierValues&, const SoldierChange&) override {
         throw std::logic_error("no write");
     }
-    void makeDurable() override {}
+    WriteOutcome makeDurable() override { return WriteOutcome::written(); }
     void endEditing() override { ++ended; }
 
     int ended = 0;

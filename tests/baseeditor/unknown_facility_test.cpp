@@ -62,7 +62,7 @@ class MarkedSavegame final : public Savegame {
     WriteOutcome changeSoldier(int, const SoldierValues&, const SoldierChange&) override {
         throw std::logic_error("not here");
     }
-    void makeDurable() override {}
+    WriteOutcome makeDurable() override { return WriteOutcome::written(); }
 
   private:
     std::array<BaseLayout, 2> layouts_{};

@@ -655,18 +655,29 @@ TEST(EngineSavegame, SoldiersAreShownChangedAndRevivedThroughTheInterface) {
         other.name = "Someone";
         EXPECT_THROW((void)savegame->changeSoldier(0, other, {}), std::logic_error);
 
+        // A change is held until makeDurable, and shown from the moment it is made.
         SoldierChange promote;
         promote.rank = 4;
         ASSERT_TRUE(savegame->changeSoldier(0, first.soldier, promote));
+        EXPECT_EQ(savegame->soldierAt(0).soldier.rank, 4);
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+        // Leaving with a change held is the editor's fault: it is never dropped unsaid.
+        EXPECT_THROW(savegame->endEditing(), std::logic_error);
+        ASSERT_TRUE(savegame->makeDurable());
         const std::string promoted = fixture.onDisk();
         EXPECT_TRUE(differsExactlyBy(fixture.original, promoted,
                                      {changeAt(fixture.original, "rank: 2", "rank: 4")}));
         EXPECT_EQ(savegame->soldierAt(0).soldier.rank, 4);
 
-        // A rank for the dead soldier brings him back into the first base.
+        // A rank for the dead soldier brings him back into the first base: the list shows him
+        // there at once, the file after the flush.
         SoldierChange revive;
         revive.rank = 0;
         ASSERT_TRUE(savegame->changeSoldier(3, dead.soldier, revive));
+        EXPECT_EQ(savegame->soldierAt(2).soldier.name, "Pierre Dubois");
+        EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        EXPECT_EQ(fixture.onDisk(), promoted);
+        ASSERT_TRUE(savegame->makeDurable());
         const YamlNode game = gameOf(fixture.onDisk());
         const YamlNode& soldiers = game["bases"].items.at(0)["soldiers"];
         ASSERT_EQ(soldiers.items.size(), 3U);
@@ -677,6 +688,142 @@ TEST(EngineSavegame, SoldiersAreShownChangedAndRevivedThroughTheInterface) {
         EXPECT_EQ(back.soldier.name, "Pierre Dubois");
         EXPECT_FALSE(back.soldier.dead);
         EXPECT_EQ(savegame->soldierAt(4).kind, SoldierSlot::Kind::end);
+        savegame->endEditing();
+    }
+}
+
+// The automatic pass as the editor makes it: each place read, maximised, the next place. The
+// changes are held and written in one write at the end; the list they showed on the way,
+// revives moving the dead into the first base, is the list the file then holds.
+TEST(EngineSavegame, APassIsWrittenOnceAsTheListItShowed) {
+    SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = 90;
+    best.rank = 5;
+    best.woundRecovery = best.courage = 0;
+    best.armour = 2;
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.name);
+        EngineSaveSample sample = sampleOf(variant);
+        sample.deadSoldiers.push_back(sample.deadSoldiers.front());
+        sample.deadSoldiers.back().name = "Lea Brandt";
+        Fixture fixture(engineSaveBytes(sample));
+        std::time_t now = 1798106400;
+        BackupGuard guard([&] { return now++; });
+        fixture.folder.setWriteGuard(&guard);
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        savegame->openSoldiers();
+        std::vector<std::string> visited;
+        for (int index = 0;; ++index) {
+            const SoldierSlot slot = savegame->soldierAt(index);
+            if (slot.kind == SoldierSlot::Kind::end) break;
+            ASSERT_EQ(slot.kind, SoldierSlot::Kind::soldier);
+            visited.push_back(slot.soldier.name);
+            ASSERT_TRUE(savegame->changeSoldier(index, slot.soldier, best));
+            ASSERT_LT(index, 10) << "the pass does not end";
+        }
+        // Every soldier once: a revive moves the dead soldier before the second base's, so
+        // the place after it holds the next dead one.
+        EXPECT_EQ(visited, (std::vector<std::string>{"J\x94rg M\x81ller", "Ana O'Neil",
+                                                     "Kenji Sato", "Pierre Dubois", "Lea Brandt"}));
+        std::vector<SoldierValues> held;
+        for (int index = 0; index < 5; ++index) held.push_back(savegame->soldierAt(index).soldier);
+        EXPECT_EQ(held[2].name, "Pierre Dubois");
+        EXPECT_EQ(held[3].name, "Lea Brandt");
+        EXPECT_EQ(held[4].name, "Kenji Sato");
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+        EXPECT_TRUE(guard.madeThisRun().empty());
+        ASSERT_TRUE(savegame->makeDurable());
+        EXPECT_EQ(guard.madeThisRun().size(), 1U);
+
+        const YamlNode game = gameOf(fixture.onDisk());
+        EXPECT_TRUE(game["deadSoldiers"].items.empty());
+        const YamlNode& first = game["bases"].items.at(0)["soldiers"];
+        ASSERT_EQ(first.items.size(), 4U);
+        EXPECT_EQ(first.items[2]["name"].scalar, "Pierre Dubois");
+        EXPECT_EQ(first.items[3]["name"].scalar, "Lea Brandt");
+        const YamlNode original = gameOf(fixture.original);
+        const YamlNode& before = original["bases"].items.at(0)["soldiers"].items.at(0);
+        EXPECT_EQ(first.items[0]["rank"].scalar, "5");
+        EXPECT_EQ(first.items[0]["currentStats"]["firing"].scalar, "90");
+        EXPECT_EQ(first.items[0]["initialStats"]["firing"].scalar,
+                  before["initialStats"]["firing"].scalar);
+        for (int index = 0; index < 5; ++index) {
+            SCOPED_TRACE(index);
+            const SoldierSlot slot = savegame->soldierAt(index);
+            ASSERT_EQ(slot.kind, SoldierSlot::Kind::soldier);
+            EXPECT_EQ(slot.soldier, held[static_cast<std::size_t>(index)]);
+            EXPECT_EQ(slot.soldier.rank, 5);
+            EXPECT_FALSE(slot.soldier.dead);
+        }
+        EXPECT_EQ(savegame->soldierAt(5).kind, SoldierSlot::Kind::end);
+        savegame->endEditing();
+    }
+}
+
+// A second change of a soldier before the flush (a key while a pass runs) joins the first.
+TEST(EngineSavegame, TwoHeldChangesOfOneSoldierAreBothWritten) {
+    const Variant& variant = kVariants[0];
+    Fixture fixture(engineSaveBytes(sampleOf(variant)));
+    std::unique_ptr<Savegame> savegame = fixture.open();
+    savegame->openSoldiers();
+    const SoldierValues dead = savegame->soldierAt(3).soldier;
+    SoldierChange courage;
+    courage.courage = 0;
+    ASSERT_TRUE(savegame->changeSoldier(3, dead, courage));
+    const SoldierValues braver = savegame->soldierAt(3).soldier;
+    EXPECT_EQ(braver.courage, 0);
+    EXPECT_TRUE(braver.dead);
+    SoldierChange revive;
+    revive.rank = 1;
+    revive.courage = 3;
+    ASSERT_TRUE(savegame->changeSoldier(3, braver, revive));
+    SoldierChange armour;
+    armour.armour = 1;
+    const SoldierValues revived = savegame->soldierAt(2).soldier;
+    EXPECT_EQ(revived.name, "Pierre Dubois");
+    ASSERT_TRUE(savegame->changeSoldier(2, revived, armour));
+    ASSERT_TRUE(savegame->makeDurable());
+    const SoldierValues written = savegame->soldierAt(2).soldier;
+    EXPECT_FALSE(written.dead);
+    EXPECT_EQ(written.rank, 1);
+    EXPECT_EQ(written.courage, 3);
+    EXPECT_EQ(written.armour, 1);
+    const YamlNode game = gameOf(fixture.onDisk());
+    EXPECT_EQ(game["bases"].items.at(0)["soldiers"].items.at(2)["armor"].scalar, engineArmourId(1));
+    savegame->endEditing();
+}
+
+// Held changes over a file that another program changed in the meantime: none is written,
+// the outcome says so, and the list reads the file as it is now. A refused backup likewise.
+TEST(EngineSavegame, HeldChangesAreNotWrittenOverAnotherProgramsOrWithoutABackup) {
+    SoldierChange promote;
+    promote.rank = 5;
+    {
+        Fixture fixture(engineSaveBytes(sampleOf(kVariants[2])));
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        savegame->openSoldiers();
+        ASSERT_TRUE(savegame->changeSoldier(0, savegame->soldierAt(0).soldier, promote));
+        std::string other = fixture.original;
+        other.replace(other.find("rank: 2"), 7, "rank: 3");
+        writeFile(fixture.path(), other);
+        EXPECT_EQ(savegame->makeDurable().kind, WriteOutcome::Kind::changedByOther);
+        EXPECT_EQ(fixture.onDisk(), other);
+        EXPECT_EQ(savegame->soldierAt(0).soldier.rank, 3);
+        ASSERT_TRUE(savegame->makeDurable());  // nothing held any more
+        savegame->endEditing();
+    }
+    {
+        Fixture fixture(engineSaveBytes(sampleOf(kVariants[1])));
+        writeFile(fixture.game.path() / "VANTOR.BAK", "the player's");
+        BackupGuard guard;
+        fixture.folder.setWriteGuard(&guard);
+        std::unique_ptr<Savegame> savegame = fixture.open();
+        savegame->openSoldiers();
+        ASSERT_TRUE(savegame->changeSoldier(3, savegame->soldierAt(3).soldier, promote));
+        const WriteOutcome outcome = savegame->makeDurable();
+        EXPECT_EQ(outcome.kind, WriteOutcome::Kind::noBackup);
+        EXPECT_EQ(fixture.onDisk(), fixture.original);
+        EXPECT_TRUE(savegame->soldierAt(3).soldier.dead);
         savegame->endEditing();
     }
 }

@@ -1,0 +1,109 @@
+// The soldier editor on a save that is one file: the changes of a pass are written at its end
+// or when it is left with ESC, in one write; another program's change in the meantime writes
+// none of them, which the screen says, and the editor goes on with the soldier as the file
+// holds them.
+
+#include <string>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "records/engine_savegame.hpp"
+#include "soldier_fixture.hpp"
+#include "support/engine_save_checks.hpp"
+#include "support/engine_save_writer.hpp"
+
+namespace vantor::test {
+namespace {
+
+constexpr char kSave[] = "campaign.sav";
+
+struct EngineSoldierSession {
+    Harness h;
+    EditorSettings settings{90, 1};
+    bool autoPassActive = false;
+    std::string original = engineSaveBytes(sampleEngineSave(EngineStyle::classic, false));
+
+    EngineSoldierSession() { h.game.write(kSlot, kSave, original); }
+    std::string file() const { return h.game.read(kSlot, kSave); }
+    YamlNode game() const {
+        const std::vector<YamlNode> documents = loadYamlDocuments(file());
+        EXPECT_EQ(documents.size(), 2U);
+        return documents.size() == 2 ? documents[1] : YamlNode{};
+    }
+    bool run() {
+        return h.run(kSlot, [this](TextConsole& console, SaveFolder& folder) {
+            EngineSavegameOpen opened = openEngineSavegame(folder, kSave);
+            ASSERT_TRUE(opened.savegame);
+            runSoldierEditor(console, germanUi(), *opened.savegame, settings, autoPassActive);
+        });
+    }
+};
+
+// The ranks of the first base's soldiers and the number of the dead, as the file holds them.
+std::vector<std::string> firstBaseRanks(const YamlNode& game) {
+    std::vector<std::string> ranks;
+    for (const YamlNode& soldier : game["bases"].items.at(0)["soldiers"].items) {
+        ranks.push_back(soldier["rank"].scalar);
+    }
+    return ranks;
+}
+
+TEST(EngineSoldierEditor, APassIsWrittenAtItsEndOrWhenLeftWithEsc) {
+    {
+        SCOPED_TRACE("to the end of the list");
+        EngineSoldierSession s;
+        s.h.keys.type("y");
+        EXPECT_FALSE(s.run());
+        const YamlNode game = s.game();
+        // The dead soldier came back at the end of the first base's soldiers.
+        EXPECT_EQ(firstBaseRanks(game), (std::vector<std::string>{"5", "5", "5"}));
+        EXPECT_TRUE(game["deadSoldiers"].items.empty());
+        EXPECT_EQ(game["bases"].items.at(1)["soldiers"].items.at(0)["currentStats"]["tu"].scalar,
+                  "90");
+        EXPECT_FALSE(s.autoPassActive);
+    }
+    {
+        SCOPED_TRACE("left with ESC after one soldier");
+        EngineSoldierSession s;
+        s.h.keys.type("y");
+        s.h.keys.idle(1);
+        s.h.keys.press(std::string(1, keys::kEscape));
+        EXPECT_TRUE(s.run());
+        const YamlNode game = s.game();
+        EXPECT_EQ(firstBaseRanks(game), (std::vector<std::string>{"5", "0"}));
+        EXPECT_EQ(game["deadSoldiers"].items.size(), 1U);
+    }
+}
+
+TEST(EngineSoldierEditor, AnotherProgramsChangeDuringAPassWritesNoneOfIt) {
+    const std::string said = "campaign.sav von anderem Programm geändert - nichts gespeichert";
+    EngineSoldierSession s;
+    std::string other = s.original;
+    other.replace(other.find("rank: 2"), 7, "rank: 3");
+    std::string message, nameAtSpace, nameAfter, rankAfter;
+    s.h.keys.type("y");
+    s.h.keys.idle(1);
+    s.h.keys.then([&] { s.h.game.write(kSlot, kSave, other); });
+    s.h.keys.idle(10);  // the rest of the pass, then its flush finds the file changed
+    s.h.keys.then(
+        [&] { message = s.h.text(21, 5, static_cast<int>(cp437::fromUtf8(said).size())); });
+    s.h.keys.type(" ");
+    s.h.keys.then([&] { nameAtSpace = trimmed(s.h.text(2, 13, 21)); });
+    s.h.keys.pressExtended(keys::kLeft, 3);
+    s.h.keys.then([&] {
+        nameAfter = trimmed(s.h.text(2, 13, 21));
+        rankAfter = s.h.text(5, 28, 18);
+    });
+    EXPECT_FALSE(s.run());
+    EXPECT_EQ(message, said);
+    EXPECT_EQ(s.file(), other);
+    // The place the pass ended on, read from the file: the dead soldier there, not the one the
+    // unwritten revive had moved onto it.
+    EXPECT_EQ(nameAtSpace, "Pierre Dubois");
+    // Back at the front: the first soldier as the other program left him.
+    EXPECT_EQ(nameAfter, "Jörg Müller");
+    EXPECT_EQ(rankAfter, "Oberleutnant (4/6)");
+}
+
+}  // namespace
+}  // namespace vantor::test
