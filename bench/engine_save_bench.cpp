@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "engine_sample.hpp"
 #include "records/engine_edits.hpp"
 #include "records/engine_ids.hpp"
 #include "records/engine_savegame.hpp"
 #include "records/engine_soldiers.hpp"
+#include "savefolder/backup_guard.hpp"
 #include "savefolder/save_folder.hpp"
 #include "support/engine_save_writer.hpp"
 
@@ -36,7 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vantor::test::EngineStyle;
 
-constexpr std::size_t kFileSize = 5 * 1024 * 1024;
 constexpr int kRuns = 7;
 volatile char sink = 0;  // a byte of every copy read, so that no copy is optimised away
 
@@ -49,6 +51,22 @@ double fastest(const std::function<void()>& run) {
         best =
             std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    return best;
+}
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// What "Z" sets on every soldier with the editor's highest values.
+vantor::SoldierChange bestChange() {
+    vantor::SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
+    best.rank = vantor::kHighestRank;
+    best.woundRecovery = best.courage = 0;
+    best.armour = vantor::kHighestArmour;
     return best;
 }
 
@@ -68,16 +86,6 @@ std::size_t bareParse(const std::string& bytes) {
     }
     yaml_parser_delete(&parser);
     return events;
-}
-
-std::string sampleOfSize(EngineStyle style) {
-    vantor::test::EngineSaveSample sample = vantor::test::sampleEngineSave(style, false);
-    // 250 soldiers over eight bases, as a long campaign holds, then research topics up to 5 MB.
-    sample.bases.resize(8, sample.bases[1]);
-    for (auto& base : sample.bases) base.soldiers.resize(31, sample.bases[0].soldiers.front());
-    sample.deadSoldiers.push_back(sample.deadSoldiers.front());  // 248 living and 2 dead
-    sample.padToBytes = kFileSize;
-    return vantor::test::engineSaveBytes(sample);
 }
 
 std::vector<std::pair<std::string, std::int64_t>> storeChange() {
@@ -178,6 +186,29 @@ double interfacePeakOverFileSize(const std::filesystem::path& folderPath, std::s
     return WIFEXITED(status) ? WEXITSTATUS(status) / 10.0 : -1.0;
 }
 
+// The CPU milliseconds of the automatic pass through the interface as the soldier editor makes
+// it: every place read and maximised, then the one flush, which backs the save up and writes
+// it. The screen's share is vantor-bench's.
+double interfacePassCpu(const std::filesystem::path& folderPath, const std::string& bytes) {
+    writeFile(folderPath / "bench.sav", bytes);
+    std::filesystem::remove_all(folderPath / "VANTOR.BAK");
+    vantor::SaveFolder folder(folderPath);
+    vantor::BackupGuard guard;
+    folder.setWriteGuard(&guard);
+    std::unique_ptr<vantor::Savegame> savegame = openThrough(folder);
+    savegame->openSoldiers();
+    const double start = cpuMilliseconds();
+    for (int index = 0;; ++index) {
+        const vantor::SoldierSlot slot = savegame->soldierAt(index);
+        if (slot.kind == vantor::SoldierSlot::Kind::end) break;
+        if (!savegame->changeSoldier(index, slot.soldier, bestChange())) std::abort();
+    }
+    if (!savegame->makeDurable()) std::abort();
+    const double cpu = cpuMilliseconds() - start;
+    savegame->endEditing();
+    return cpu;
+}
+
 // The figures through the savegame interface, on the save written to a temporary folder.
 void interfaceFigures(const std::string& bytes, double bare) {
     char pattern[] = "/tmp/vantor-engine-bench-XXXXXX";
@@ -211,6 +242,10 @@ void interfaceFigures(const std::string& bytes, double bare) {
     std::printf("  %-32s %10s %10s %7.1fx %5s\n", "interface peak vs file size", "", "",
                 interfacePeakOverFileSize(folderPath, bytes.size()), "<4x");
     savegame.reset();
+    double pass = 1e300;
+    for (int i = 0; i < kRuns; ++i) pass = std::min(pass, interfacePassCpu(folderPath, bytes));
+    std::printf("  %-32s %8.2fms CPU, %.4fms per soldier\n", "interface pass, 250 soldiers", pass,
+                pass / 250);
     std::filesystem::remove_all(folderPath);
 }
 
@@ -219,11 +254,7 @@ void interfaceFigures(const std::string& bytes, double bare) {
 // Showing the file as it is then takes one more open of the new bytes, once per pass. Returns
 // the soldiers passed.
 std::size_t automaticPass(const vantor::EngineSave& save) {
-    vantor::SoldierChange best;
-    best.msSkill = best.msStrength = best.primaryStats = vantor::kMaxStatValue;
-    best.rank = vantor::kHighestRank;
-    best.woundRecovery = best.courage = 0;
-    best.armour = vantor::kHighestArmour;
+    const vantor::SoldierChange best = bestChange();
     const std::vector<vantor::EngineSoldierPlace> places = vantor::engineSoldierPlaces(save);
     std::vector<vantor::EngineSoldierChange> changes;
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -245,7 +276,7 @@ int main() {
     std::printf("%-34s %10s %10s %8s %6s\n", "engine save (5 MB)", "measured", "reference", "ratio",
                 "goal");
     for (EngineStyle style : {EngineStyle::classic, EngineStyle::extended}) {
-        const std::string bytes = sampleOfSize(style);
+        const std::string bytes = vantor::bench::engineSampleSave(style);
         const char* name = style == EngineStyle::classic ? "classic" : "extended";
         std::size_t events = 0;
         const double bare = fastest([&] { events = bareParse(bytes); });
@@ -271,14 +302,13 @@ int main() {
         std::printf("  %-32s %10s %10s %7.1fx %5s\n", "peak memory vs file size", "", "",
                     peakOverFileSize(bytes), "<4x");
         interfaceFigures(bytes, bare);
-        // The DOS pass's figure is vantor-bench's "automatic pass, 250 soldiers: CPU"; the goal
-        // is at most twice its CPU per soldier. The pass's one open of the new bytes is the
-        // open above.
+        // The splices of a pass over all soldiers alone; the pass through the program, with
+        // its one write of the file, beside the DOS pass is vantor-bench's "automatic pass,
+        // engine save" figure.
         std::size_t soldiers = 0;
         const double pass = fastest([&] { soldiers = automaticPass(*opened.save); });
-        std::printf("  %-32s %8.3fms %10s %8s %5s\n", "automatic pass, per soldier",
-                    pass / static_cast<double>(soldiers), "DOS pass", "", "2x");
-        std::printf("  %-32s %8.2fms %8.2fms\n", "  250 soldiers, then one open", pass, open);
+        std::printf("  %-32s %8.3fms\n", "pass's splices, per soldier",
+                    pass / static_cast<double>(soldiers));
     }
     return 0;
 }

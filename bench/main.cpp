@@ -3,11 +3,13 @@
 // reference measured in the same run.
 //
 //   vantor-bench [--program PATH] [--trivial PATH] [--work FOLDER] [--idle-seconds N]
-//                [--runs N] [--only STAGE] [--verbose]
+//                [--runs N] [--only STAGE[,STAGE...]] [--verbose]
 //
 // The program and the trivial reference program default to the files next to this one, the
-// work folder (the generated game) to bench-work beside it. --only runs one stage ("start-up",
-// "selection and main menu", "store editor", "base editor", "soldier editor", "memory");
+// work folder (the generated game) to bench-work beside it. --only runs the stages named
+// ("start-up", "selection and main menu", "store editor", "base editor", "soldier editor", "engine
+// pass", "memory", "backup"; the engine pass's goal needs the soldier editor's figure of the same
+// run);
 // --verbose shows the bytes each measured key made the program send, and the screen where a
 // step did not get the screen it waited for.
 
@@ -20,6 +22,7 @@
 
 #include "backup_cost.hpp"
 #include "editor_run.hpp"
+#include "engine_pass.hpp"
 #include "figures.hpp"
 #include "game_setup.hpp"
 #include "report.hpp"
@@ -71,7 +74,9 @@ int run(int argc, char** argv) {
     Report report;
     const fs::path game = options.work / "game";
     const auto stage = [&](const char* name, const std::function<void()>& body) {
-        if (!options.only.empty() && options.only != name) return;
+        if (!options.only.empty() &&
+            ("," + options.only + ",").find(std::string(",") + name + ",") == std::string::npos)
+            return;
         std::fprintf(stderr, "vantor-bench: %s\n", name);
         writeBenchGame(game);
         try {
@@ -85,6 +90,8 @@ int run(int argc, char** argv) {
     stage("store editor", [&] { measureStoreEditor(report, options, game); });
     stage("base editor", [&] { measureBaseEditor(report, options, game); });
     stage("soldier editor", [&] { measureSoldierEditor(report, options, game); });
+    stage("engine pass",
+          [&] { measureEnginePass(report, options, options.work / "engine", game); });
     stage("memory", [&] { measureMemory(report, options, game); });
     stage("backup", [&] { measureBackupCost(report, options, game); });
     report.note(

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "savefolder/checksum.hpp"
 #include "savefolder/file_system.hpp"
 #include "savefolder/save_folder.hpp"
 #include "savefolder/unique_fd.hpp"
@@ -147,6 +148,11 @@ std::string checksum(std::string_view bytes) {
     return sum.text();
 }
 
+// A save's checksum as its manifest gives it: XXH64, or FNV-1a in the backups of earlier builds.
+bool saveSumMatches(std::string_view bytes, std::string_view sum) {
+    return sum.starts_with("xxh64:") ? saveChecksumText(bytes) == sum : checksum(bytes) == sum;
+}
+
 // Reads the `size` bytes of `from` extent by extent (files::nextData, files::nextHole), feeding
 // `sum` and, where `to` is open, writing the data at the same offsets there: holes are skipped,
 // never read or written, and the copy ends as long as the original. False when a read or write
@@ -199,7 +205,7 @@ void writeNewFile(int folder, const std::string& name, const Source& source,
     } else if (source.fd >= 0) {
         written = copyExtents(source.fd, file.get(), source.size, hash);
     } else {
-        hash.add(source.bytes);
+        if (sum != nullptr) hash.add(source.bytes);
         written = writeAllAt(file.get(), source.bytes, 0);
     }
     if (!written || (sync && files::flushFile(file.get()) != 0) || file.reset() != 0) {
@@ -585,8 +591,9 @@ BackupEntry makeBackupFrom(BackupStore& store, int gameFolder, std::string_view 
         Recorded saved;
         if (save != nullptr) {
             writeNewFile(backup.get(), save->name, Source{save->bytes}, shown + "/" + save->name,
-                         &saved.sum, 0, false);
-            saved = {true, save->name, static_cast<std::int64_t>(save->bytes.size()), saved.sum};
+                         nullptr, 0, false);
+            saved = {true, save->name, static_cast<std::int64_t>(save->bytes.size()),
+                     saveChecksumText(save->bytes)};
         }
         writeNewFile(
             backup.get(), kManifest,
@@ -741,7 +748,7 @@ std::string BackupStore::readSaveBackup(std::string_view fileName, const BackupE
     if (!file || !files::infoOf(file.get(), info) || info.kind != files::Kind::file ||
         info.size != manifest->save->size || info.size > limit ||
         !readAll(file.get(), bytes, static_cast<std::size_t>(info.size)) ||
-        checksum(bytes) != manifest->save->sum) {
+        !saveSumMatches(bytes, manifest->save->sum)) {
         refuse(Why::incomplete, shown);
     }
     return bytes;
