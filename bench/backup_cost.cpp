@@ -1,7 +1,12 @@
 #include "backup_cost.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,30 @@ double firstWrite(const fs::path& game, bool guarded, bool fresh) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The seconds of the least that any backup costs before a first write: one new folder holding
+// one new file of SOLDIER.DAT's size, made durable (the file, the folder and the folder above,
+// which gives the new folder its name). The disk's journal commit for the new entries is most
+// of it.
+double oneDurableNewFile(const fs::path& parent, int run) {
+    const fs::path folder = parent / ("floor-" + std::to_string(run));
+    const std::string bytes(17'500, '\1');
+    const Clock::time_point start = Clock::now();
+    if (::mkdir(folder.c_str(), 0755) != 0) std::abort();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int file = ::openat(dir, "SOLDIER.DAT", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int up = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || file < 0 || up < 0 ||
+        ::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(file) != 0 || ::fsync(dir) != 0 || ::fsync(up) != 0) {
+        std::abort();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(file);
+    ::close(dir);
+    ::close(up);
+    return seconds;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -60,6 +89,15 @@ void measureBackupCost(Report& report, const Options& options, const fs::path& g
                     fixed(added * 1000, 3) + " ms of 1 ms", "< 1 ms", added < 0.001});
     }
     fs::remove_all(game / "VANTOR.BAK");
+
+    const fs::path floors = game / "floor";
+    fs::create_directories(floors);
+    std::vector<double> floor;
+    for (int i = 0; i < runs; ++i) floor.push_back(oneDurableNewFile(floors, i));
+    fs::remove_all(floors);
+    report.add({"least a backup costs: one new file, durable",
+                fixed(median(floor) * 1000, 3) + " ms", "a new folder, 17,500 bytes",
+                "file and 2 folders flushed", "-", std::nullopt});
 }
 
 }  // namespace vantor::bench
