@@ -164,6 +164,39 @@ std::string checkThrough(Savegame& savegame, const std::filesystem::path& path) 
         if (savegame.store(base) != edited) return "store: not read back as written";
     }
     savegame.endEditing();
+    // The automatic pass as the soldier editor makes it: the changes held, the list shown as
+    // they make it, then one write; what the file holds then is that list.
+    savegame.openSoldiers();
+    SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
+    best.rank = kHighestRank;
+    best.woundRecovery = best.courage = 0;
+    best.armour = kHighestArmour;
+    bool refused = false;
+    int index = 0;
+    for (; !refused; ++index) {
+        const SoldierSlot slot = savegame.soldierAt(index);
+        if (slot.kind != SoldierSlot::Kind::soldier) break;
+        const WriteOutcome outcome = savegame.changeSoldier(index, slot.soldier, best);
+        if (outcome.kind == WriteOutcome::Kind::refused)
+            refused = true;
+        else if (!outcome)
+            return "automatic pass: a change not taken";
+    }
+    std::vector<SoldierValues> held;
+    for (int i = 0; i < index; ++i) held.push_back(savegame.soldierAt(i).soldier);
+    const WriteOutcome passed = savegame.makeDurable();
+    if (!passed && passed.kind != WriteOutcome::Kind::refused) return "automatic pass: not written";
+    if (passed && !refused) {
+        for (int i = 0; i < index; ++i) {
+            const SoldierSlot slot = savegame.soldierAt(i);
+            if (slot.kind != SoldierSlot::Kind::soldier ||
+                !(slot.soldier == held[static_cast<std::size_t>(i)])) {
+                return "automatic pass: the file's list is not the list the pass showed";
+            }
+        }
+    }
+    savegame.endEditing();
     return EngineSave::open(fileBytes(path)).save ? "" : "the written file no longer opens";
 }
 

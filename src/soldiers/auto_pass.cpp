@@ -11,7 +11,11 @@ WriteOutcome maximiseShownSoldier(Savegame& game, ListPosition& position, EditVa
                                   bool autoPassActive, const SoldierValues& shown) {
     position.browseDirection = BrowseDirection::forward;
     WriteOutcome outcome = game.changeSoldier(position.index, shown, maximiseEdit(values));
-    if (outcome && autoPassActive) position.index += 1;
+    // A soldier the file cannot take the edit for is passed over once it was said, where
+    // trying them again would only be refused again; after another program's change the
+    // same place is tried on what the file holds now.
+    const bool passedOver = outcome.kind == WriteOutcome::Kind::refused;
+    if ((outcome || passedOver) && autoPassActive) position.index += 1;
     return outcome;
 }
 

@@ -18,7 +18,8 @@ void startAutomaticPass(ListPosition& position, bool& autoPassActive);
 // "Z", and every key loop turn of a running pass: maximises the soldier at the position and
 // goes forward; while a pass runs it moves on to the next place as well. The change is made
 // only while the place still holds `shown`, the soldier the screen was drawn from
-// (Savegame::changeSoldier); when it was not written the position is kept.
+// (Savegame::changeSoldier); when it was not written the position is kept, except that a
+// running pass goes on past a soldier whose change the file refuses.
 [[nodiscard]] WriteOutcome maximiseShownSoldier(Savegame& game, ListPosition& position,
                                                 EditValues values, bool autoPassActive,
                                                 const SoldierValues& shown);

@@ -24,6 +24,10 @@ struct EngineSoldierSession {
     std::string original = engineSaveBytes(sampleEngineSave(EngineStyle::classic, false));
 
     EngineSoldierSession() { h.game.write(kSlot, kSave, original); }
+    explicit EngineSoldierSession(const EngineSaveSample& sample)
+        : original(engineSaveBytes(sample)) {
+        h.game.write(kSlot, kSave, original);
+    }
     std::string file() const { return h.game.read(kSlot, kSave); }
     YamlNode game() const {
         const std::vector<YamlNode> documents = loadYamlDocuments(file());
@@ -103,6 +107,27 @@ TEST(EngineSoldierEditor, AnotherProgramsChangeDuringAPassWritesNoneOfIt) {
     // Back at the front: the first soldier as the other program left him.
     EXPECT_EQ(nameAfter, "Jörg Müller");
     EXPECT_EQ(rankAfter, "Oberleutnant (4/6)");
+}
+
+// A soldier the save cannot take the edit for (a revive into a first base whose soldiers are
+// no list) is said once and passed over; the pass goes on and writes the others at its end.
+TEST(EngineSoldierEditor, APassGoesOnPastASoldierTheSaveRefuses) {
+    EngineSaveSample sample = sampleEngineSave(EngineStyle::classic, false);
+    sample.bases[0].soldiers.clear();
+    EngineSoldierSession s(sample);
+    const std::string said = "So nicht im Spielstand schreibbar - nichts gespeichert";
+    std::string message;
+    s.h.keys.type("y");
+    s.h.keys.idle(2);  // the second base's soldier, then the dead one, refused
+    s.h.keys.then([&] { message = s.h.text(21, 5, static_cast<int>(said.size())); });
+    s.h.keys.type(" ");
+    EXPECT_FALSE(s.run());
+    EXPECT_EQ(message, said);
+    EXPECT_FALSE(s.autoPassActive);
+    const YamlNode game = s.game();
+    EXPECT_EQ(game["bases"].items.at(1)["soldiers"].items.at(0)["rank"].scalar, "5");
+    EXPECT_EQ(game["bases"].items.at(1)["soldiers"].items.at(0)["currentStats"]["tu"].scalar, "90");
+    EXPECT_EQ(game["deadSoldiers"].items.size(), 1U);
 }
 
 }  // namespace
