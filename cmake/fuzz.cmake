@@ -51,10 +51,11 @@ endif()
 
 # The engine save's fuzz check (fuzz/engine): the library, its tests and its seed writer; below
 # its libFuzzer target.
-add_library(vantor_enginefuzz STATIC ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_save_check.cpp)
+add_library(vantor_enginefuzz STATIC ${fuzz_in_all} ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_save_check.cpp)
 target_include_directories(vantor_enginefuzz PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vantor_enginefuzz PUBLIC vantor_records)
-add_executable(vantor-engine-fuzz-seeds ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_seed_writer.cpp)
+add_executable(vantor-engine-fuzz-seeds ${fuzz_in_all}
+    ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_seed_writer.cpp)
 target_link_libraries(vantor-engine-fuzz-seeds PRIVATE vantor_testsupport)
 if(VANTOR_TESTS)
     file(GLOB engine_fuzz_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/engine/*.cpp)

@@ -89,7 +89,9 @@ std::string engineSaveTitle(const Texts& texts, const EngineCatalogEntry& entry)
     const Texts::EngineSelection& words = texts.engineSelection;
     std::string marks;
     const auto addMark = [&](std::string_view mark) {
-        if (!mark.empty()) marks += " " + std::string(mark);
+        if (mark.empty()) return;
+        marks += ' ';
+        marks += mark;
     };
     if (entry.isUnreadable()) {
         addMark(words.unreadable.text);
