@@ -8,7 +8,7 @@
 
 namespace vantor {
 
-// XXH64 with seed 0 over `bytes`, as the xxHash specification defines it: the checksum of an
+// XXH64 with seed 0 over `bytes`, as the xxHash project defines it: the checksum of an
 // engine save in its backup, written "xxh64:" and 16 hexadecimal digits. The game files of a
 // savegame folder keep 64-bit FNV-1a (16 digits alone), which a hole in a sparse file adds in
 // a few steps; a save of the engine is one string in memory, megabytes long, where FNV-1a's one
