@@ -26,7 +26,7 @@ std::string pattern(std::size_t size) {
 
 // The values of the xxHash project's own tool (xxhsum -H1) for the same bytes: below one
 // stripe of 32, one stripe and a tail of every kind, and many stripes.
-TEST(Checksum, Xxh64GivesTheSpecificationsValues) {
+TEST(Checksum, Xxh64GivesTheValuesOfTheXxhashTool) {
     const struct {
         std::string bytes;
         std::uint64_t value;
