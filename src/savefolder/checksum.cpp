@@ -1,6 +1,8 @@
 #include "savefolder/checksum.hpp"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace vantor {
 
@@ -17,15 +19,21 @@ constexpr std::uint64_t rotl(std::uint64_t x, int r) {
 }
 
 // Little-endian reads, whatever the machine's order.
-std::uint64_t read64(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+template <typename Word>
+Word readLittle(const unsigned char* p) {
+    Word v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::size_t i = sizeof v; i-- > 0;) v = static_cast<Word>((v << 8) | p[i]);
+    }
     return v;
 }
+std::uint64_t read64(const unsigned char* p) {
+    return readLittle<std::uint64_t>(p);
+}
 std::uint64_t read32(const unsigned char* p) {
-    std::uint64_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
+    return readLittle<std::uint32_t>(p);
 }
 
 constexpr std::uint64_t round(std::uint64_t acc, std::uint64_t input) {

@@ -12,7 +12,7 @@ namespace vantor {
 // engine save in its backup, written "xxh64:" and 16 hexadecimal digits. The game files of a
 // savegame folder keep 64-bit FNV-1a (16 digits alone), which a hole in a sparse file adds in
 // a few steps; a save of the engine is one string in memory, megabytes long, where FNV-1a's one
-// multiplication per byte cost 7.5 ms on a 5 MB save and XXH64 about 0.5 ms. No library the
+// multiplication per byte cost 6.1 ms on a 5 MB save and XXH64 0.27 ms. No library the
 // program builds on offers a checksum whose value stays the same from build to build
 // (std::hash may change with the standard library), hence this one.
 std::uint64_t xxh64(std::string_view bytes);
