@@ -66,11 +66,6 @@ double oneDurableNewFile(const fs::path& parent, int run) {
     return seconds;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 void measureBackupCost(Report& report, const Options& options, const fs::path& game) {

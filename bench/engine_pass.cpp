@@ -53,11 +53,6 @@ Pass onePass(const Options& options, const fs::path& folder) {
     return pass;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 void measureEnginePass(Report& report, const Options& options, const fs::path& folder,

@@ -141,12 +141,6 @@ StartStop startAndStop(const std::vector<std::string>& argv, const fs::path& fol
     return r;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 // ---- the figures ------------------------------------------------------------------------

@@ -32,6 +32,12 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 std::string Report::text() const {
     const std::array<std::string, 6> header = {"figure",      "measured", "reference",
                                                "ratio/count", "goal",     "met?"};

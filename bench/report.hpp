@@ -35,4 +35,7 @@ class Report {
 // `value` with `decimals` digits after the point.
 std::string fixed(double value, int decimals);
 
+// The middle value, or the mean of the two middle ones; `values` must not be empty.
+double median(std::vector<double> values);
+
 }  // namespace vantor::bench

@@ -15,6 +15,16 @@ namespace vantor::fuzz {
 
 namespace {
 
+// What the automatic pass sets on every soldier: the highest values the editor allows.
+SoldierChange bestChange() {
+    SoldierChange best;
+    best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
+    best.rank = kHighestRank;
+    best.woundRecovery = best.courage = 0;
+    best.armour = kHighestArmour;
+    return best;
+}
+
 std::optional<EngineSave> reopened(const EngineSave& save, const std::vector<EngineSplice>& splices,
                                    std::string& failure, const char* edit) {
     EngineSaveOpen again = EngineSave::open(applySplices(save.bytes(), splices));
@@ -99,11 +109,7 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes) {
     }
     // The automatic pass over every soldier: refused, or every one alive with the best values.
     if (failure.empty()) {
-        SoldierChange best;
-        best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
-        best.rank = kHighestRank;
-        best.woundRecovery = best.courage = 0;
-        best.armour = kHighestArmour;
+        const SoldierChange best = bestChange();
         std::vector<EngineSoldierChange> pass;
         for (int i = 0; engineSoldierSlot(save, i).kind == SoldierSlot::Kind::soldier; ++i) {
             pass.push_back({i, engineSoldierSlot(save, i).soldier, best});
@@ -167,11 +173,7 @@ std::string checkThrough(Savegame& savegame, const std::filesystem::path& path) 
     // The automatic pass as the soldier editor makes it: the changes held, the list shown as
     // they make it, then one write; what the file holds then is that list.
     savegame.openSoldiers();
-    SoldierChange best;
-    best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
-    best.rank = kHighestRank;
-    best.woundRecovery = best.courage = 0;
-    best.armour = kHighestArmour;
+    const SoldierChange best = bestChange();
     bool refused = false;
     int index = 0;
     for (; !refused; ++index) {
