@@ -13,7 +13,7 @@ BENCH ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure test unit-san golden demo bench fuzz install uninstall clean
+.PHONY: all configure test unit-san golden demo bench windows-bench fuzz install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -63,6 +63,16 @@ bench: all
 	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench vantor-bench-trivial vantor-engine-bench
 	$(BUILD)/vantor-bench
 	$(BUILD)/vantor-engine-bench
+
+# The figures of the engine's saves that can be measured under wine, for the Windows build:
+# vantor-bench (the Linux program of `make bench`) drives $(WINBUILD)/vantor.exe in a console
+# of wine's on a pseudo-terminal, in a wine prefix of its own ($(BUILD)/bench-work/wine-prefix,
+# made once). It needs what `make bench` and `make windows` need, and wine.
+windows-bench: BENCH = ON
+windows-bench: all windows
+	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench
+	$(BUILD)/vantor-bench --wine $(WINBUILD)/vantor.exe
+# The engine bench built for Windows (vantor-engine-bench.exe) runs under wine here.
 
 # Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus

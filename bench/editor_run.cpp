@@ -75,15 +75,23 @@ std::uint64_t fullRepaintBytes(const EmulatedTerminal& screen) {
     return bytes;
 }
 
+std::vector<std::string> Options::command() const {
+    if (!underWine()) return {program.string()};
+    return {launcher.string(), program.string()};
+}
+
 EditorRun::EditorRun(const Options& options, const std::filesystem::path& game)
-    : options_(options), session_({options.program.string()}, game) {
+    : options_(options), session_(options.command(), game) {
     expect(screens::selection, "the selection screen");
 }
 
+void countUnknownSequences(const EmulatedTerminal& screen) {
+    gUnknownSequences += screen.unknownSequences();
+    gUnknownNames.insert(screen.unknownNames().begin(), screen.unknownNames().end());
+}
+
 EditorRun::~EditorRun() {
-    gUnknownSequences += session_.screen().unknownSequences();
-    gUnknownNames.insert(session_.screen().unknownNames().begin(),
-                         session_.screen().unknownNames().end());
+    countUnknownSequences(session_.screen());
 }
 
 KeyCost EditorRun::key(std::string_view key, const ScreenTest& after, const std::string& name) {

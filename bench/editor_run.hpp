@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pty_session.hpp"
 #include "support/vterm/emulated_terminal.hpp"
@@ -30,10 +32,19 @@ inline constexpr char kSpace[] = " ";
 
 struct Options {
     std::filesystem::path program, trivial, work;
+    // With --wine: `program` is vantor.exe, started through this loader (wine) in the
+    // benchmark's own prefix (bench/wine.hpp); empty for the Linux program.
+    std::filesystem::path launcher;
     int idleSeconds = 10;
     int runs = 20;
     bool verbose = false;
     std::string only;  // one stage by name, for a quick look
+    // How long a step waits for the screen its keys lead to (wine starts and draws slower).
+    std::chrono::milliseconds stepTimeout = std::chrono::seconds(3);
+
+    bool underWine() const { return !launcher.empty(); }
+    // The command line that starts the program.
+    std::vector<std::string> command() const;
 };
 
 // A test of the screen: true once it shows what a step waits for.
@@ -69,6 +80,8 @@ std::uint64_t fullRepaintBytes(const EmulatedTerminal& screen);
 long unknownSequences();
 // Their kinds, as "CSI 22;0;0t, ...".
 std::string unknownSequenceNames();
+// Adds the sequences `screen` did not know to those counts (each EditorRun does at its end).
+void countUnknownSequences(const EmulatedTerminal& screen);
 
 class EditorRun {
   public:
@@ -82,10 +95,11 @@ class EditorRun {
     const Options& options() const { return options_; }
     const EmulatedTerminal& screen() const { return session_.screen(); }
 
-    // Waits for a screen; throws NotReached when it does not come.
+    // Waits for a screen, at most `timeout` (the options' step timeout without it); throws
+    // NotReached when it does not come.
     void expect(const ScreenTest& test, const std::string& name,
-                std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
-        if (!session_.waitFor(test, timeout)) {
+                std::optional<std::chrono::milliseconds> timeout = std::nullopt) {
+        if (!session_.waitFor(test, timeout.value_or(options_.stepTimeout))) {
             std::string why = name + " did not appear";
             if (options_.verbose) why += "; the terminal showed:\n" + screenDump(screen());
             throw NotReached(why);

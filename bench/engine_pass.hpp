@@ -17,4 +17,13 @@ namespace vantor::bench {
 void measureEnginePass(Report& report, const Options& options, const std::filesystem::path& folder,
                        const std::filesystem::path& game);
 
+class WinePrefix;
+
+// The same passes of vantor.exe under wine (--wine), in the prefix `wine`. The write check
+// cannot be timed alone there (it is the program's code, not this benchmark's): the goal takes
+// the program's open of the same save in the same session for it.
+void measureEnginePassUnderWine(Report& report, const Options& options, const WinePrefix& wine,
+                                const std::filesystem::path& folder,
+                                const std::filesystem::path& game);
+
 }  // namespace vantor::bench

@@ -9,6 +9,7 @@
 #include "game_setup.hpp"
 #include "screens.hpp"
 #include "support/engine_save_folder.hpp"
+#include "wine.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -448,6 +449,75 @@ void measureStartUp(Report& report, const Options& options, const fs::path& game
                 "<= 2x", engineRatio <= 2});
     report.note("start-up and exit: medians of " + std::to_string(options.runs) +
                 " runs of each program, taken in turns");
+}
+
+namespace {
+
+struct WineStart {
+    double wall = 0;     // seconds from the fork to the complete screen
+    double program = 0;  // the program's processor time to then, in seconds
+    double console = 0;  // conhost.exe's
+};
+
+// One start of vantor.exe under wine in `folder` to the screen `ready`, and its end ("0", then
+// the key its console window asks for before it closes).
+WineStart startUnderWine(const Options& options, const fs::path& folder, const ScreenTest& ready) {
+    PtySession s(options.command(), folder);
+    if (!s.waitFor(ready, options.stepTimeout))
+        throw NotReached("the first screen of vantor.exe did not appear" +
+                         (options.verbose ? ":\n" + screenDump(s.screen()) : std::string()));
+    WineStart r;
+    r.wall = std::chrono::duration<double>(s.lastOutputAt() - s.startedAt()).count();
+    r.program = processCpuSeconds(s.pid());
+    const std::optional<pid_t> console = sessionProcess(s.pid(), "conhost.exe");
+    if (console) r.console = processCpuSeconds(*console);
+    // The pid forked is the program's: the wine script and wine's loader exec in it.
+    if (processName(s.pid()) != "vantor.exe")
+        throw std::runtime_error("the process started is " + processName(s.pid()) +
+                                 ", not vantor.exe");
+    countUnknownSequences(s.screen());
+    if (!quitUnderWine(s, "0\r", options.stepTimeout))
+        throw std::runtime_error("vantor.exe did not end on 0 at the selection");
+    return r;
+}
+
+}  // namespace
+
+void measureStartUpUnderWine(Report& report, const Options& options, const fs::path& game) {
+    const fs::path engineSaves = engineSaveFolder(game);
+    std::vector<double> dos, engine, dosProgram, engineProgram, dosConsole, engineConsole;
+    for (int i = 0; i < options.runs; ++i) {
+        // In turns, so that a slow moment of the machine falls on both alike.
+        for (int k = 0; k < 2; ++k) {
+            if ((i + k) % 2 == 1) {
+                const WineStart r = startUnderWine(options, engineSaves, engineSelection);
+                engine.push_back(r.wall);
+                engineProgram.push_back(r.program);
+                engineConsole.push_back(r.console);
+            } else {
+                const WineStart r = startUnderWine(options, game, screens::selection);
+                dos.push_back(r.wall);
+                dosProgram.push_back(r.program);
+                dosConsole.push_back(r.console);
+            }
+        }
+    }
+    const double ratio = median(engine) / median(dos);
+    report.add(
+        {"start-up: exec to the selection over 50 engine saves of 5 MB (Windows, "
+         "measured under wine)",
+         fixed(median(engine) * 1000, 2) + " ms",
+         fixed(median(dos) * 1000, 2) + " ms DOS start-up under wine",
+         fixed(ratio, 2) + "x (" + fixed((median(engine) - median(dos)) * 1000, 2) + " ms more)",
+         "<= 2x", ratio <= 2});
+    report.note("start-up under wine: medians of " + std::to_string(options.runs) +
+                " runs of each, taken in turns; wall time from the fork of wine to the last byte "
+                "of the complete screen, which conhost.exe draws, so wine's start of the process "
+                "and of its console is in both; processor time to then: vantor.exe " +
+                fixed(median(engineProgram) * 1000, 1) + " ms over the engine's saves, " +
+                fixed(median(dosProgram) * 1000, 1) + " ms over the DOS game; conhost.exe " +
+                fixed(median(engineConsole) * 1000, 1) + " ms and " +
+                fixed(median(dosConsole) * 1000, 1) + " ms");
 }
 
 }  // namespace vantor::bench

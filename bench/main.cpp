@@ -3,7 +3,7 @@
 // reference measured in the same run.
 //
 //   vantor-bench [--program PATH] [--trivial PATH] [--work FOLDER] [--idle-seconds N]
-//                [--runs N] [--only STAGE[,STAGE...]] [--verbose]
+//                [--runs N] [--only STAGE[,STAGE...]] [--verbose] [--wine PATH/vantor.exe]
 //
 // The program and the trivial reference program default to the files next to this one, the
 // work folder (the generated game) to bench-work beside it. --only runs the stages named
@@ -12,6 +12,12 @@
 // run);
 // --verbose shows the bytes each measured key made the program send, and the screen where a
 // step did not get the screen it waited for.
+//
+// --wine runs the Windows build under wine instead, in a prefix of its own (wine-prefix in the
+// work folder, made with wineboot once; wine's output in wine.log there), for the figures of
+// the engine's saves that can be measured there: the start-up over the engine's saves
+// ("start-up") and the automatic pass on an engine save ("engine pass"), each beside the same
+// program's DOS figure under wine.
 
 #include <cstdio>
 #include <exception>
@@ -26,6 +32,7 @@
 #include "figures.hpp"
 #include "game_setup.hpp"
 #include "report.hpp"
+#include "wine.hpp"
 
 namespace fs = std::filesystem;
 
@@ -63,10 +70,34 @@ Options parseOptions(int argc, char** argv) {
             o.verbose = true;
         else if (a == "--only")
             o.only = value();
+        else if (a == "--wine")
+            o.program = fs::absolute(value());
         else
             throw std::runtime_error("unknown option " + a);
+        if (a == "--wine") {
+            o.launcher = wineLoader();
+            o.stepTimeout = std::chrono::seconds(30);
+        }
     }
     return o;
+}
+
+using Stage = std::function<void(const char*, const std::function<void()>&)>;
+
+// Every stage, on the Linux program.
+void measureAll(Report& report, const Options& options, const fs::path& game, const Stage& stage) {
+    stage("start-up", [&] { measureStartUp(report, options, game); });
+    stage("selection and main menu", [&] { measureSelectionAndMenu(report, options, game); });
+    stage("store editor", [&] { measureStoreEditor(report, options, game); });
+    stage("base editor", [&] { measureBaseEditor(report, options, game); });
+    stage("soldier editor", [&] { measureSoldierEditor(report, options, game); });
+    stage("engine pass",
+          [&] { measureEnginePass(report, options, options.work / "engine", game); });
+    stage("memory", [&] { measureMemory(report, options, game); });
+    stage("backup", [&] { measureBackupCost(report, options, game); });
+    report.note(
+        "terminal: xterm-256color, 80x25, driven through a pseudo-terminal; idle CPU over " +
+        std::to_string(options.idleSeconds) + " s per screen");
 }
 
 int run(int argc, char** argv) {
@@ -85,18 +116,22 @@ int run(int argc, char** argv) {
             report.note(std::string(name) + " stopped: " + e.what());
         }
     };
-    stage("start-up", [&] { measureStartUp(report, options, game); });
-    stage("selection and main menu", [&] { measureSelectionAndMenu(report, options, game); });
-    stage("store editor", [&] { measureStoreEditor(report, options, game); });
-    stage("base editor", [&] { measureBaseEditor(report, options, game); });
-    stage("soldier editor", [&] { measureSoldierEditor(report, options, game); });
-    stage("engine pass",
-          [&] { measureEnginePass(report, options, options.work / "engine", game); });
-    stage("memory", [&] { measureMemory(report, options, game); });
-    stage("backup", [&] { measureBackupCost(report, options, game); });
-    report.note(
-        "terminal: xterm-256color, 80x25, driven through a pseudo-terminal; idle CPU over " +
-        std::to_string(options.idleSeconds) + " s per screen");
+    if (options.underWine()) {
+        if (!fs::exists(options.program))
+            throw std::runtime_error(options.program.string() + " is missing");
+        fs::create_directories(options.work);
+        const WinePrefix wine(options.work / "wine-prefix", options.work / "wine.log");
+        stage("start-up", [&] { measureStartUpUnderWine(report, options, game); });
+        stage("engine pass", [&] {
+            measureEnginePassUnderWine(report, options, wine, options.work / "engine", game);
+        });
+        report.note("under wine " + options.program.string() +
+                    ", in a console of its own (conhost.exe) on a pseudo-terminal of "
+                    "xterm-256color, 80x25");
+    } else {
+        measureAll(report, options, game, stage);
+    }
+
     const std::string unknown = unknownSequenceNames();
     report.note("terminal emulator (libvterm): " + std::to_string(unknownSequences()) +
                 " control codes and sequences not understood" +

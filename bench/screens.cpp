@@ -66,4 +66,7 @@ ScreenTest soldier(int n) {
                s.contains("(Y)Alles automatisch ändern");
     };
 }
+bool closeWindowPrompt(const EmulatedTerminal& s) {
+    return s.contains("Eine Taste drücken, um dieses Fenster zu schließen.");
+}
 }  // namespace vantor::bench::screens

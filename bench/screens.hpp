@@ -19,5 +19,7 @@ bool facilityQuestion(const EmulatedTerminal& s);
 ScreenTest editCursorOn(int cell);
 bool exitReminder(const EmulatedTerminal& s);
 ScreenTest soldier(int n);
+// The last line of a console window of the program's own (Windows) before it closes.
+bool closeWindowPrompt(const EmulatedTerminal& s);
 
 }  // namespace vantor::bench::screens
