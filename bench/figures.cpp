@@ -457,11 +457,14 @@ struct WineStart {
     double wall = 0;     // seconds from the fork to the complete screen
     double program = 0;  // the program's processor time to then, in seconds
     double console = 0;  // conhost.exe's
+    double server = 0;   // the wine server's, from the fork
 };
 
 // One start of vantor.exe under wine in `folder` to the screen `ready`, and its end ("0", then
 // the key its console window asks for before it closes).
-WineStart startUnderWine(const Options& options, const fs::path& folder, const ScreenTest& ready) {
+WineStart startUnderWine(const Options& options, const WinePrefix& wine, const fs::path& folder,
+                         const ScreenTest& ready) {
+    const double serverBefore = wine.serverCpuSeconds();
     PtySession s(options.command(), folder);
     if (!s.waitFor(ready, options.stepTimeout))
         throw NotReached("the first screen of vantor.exe did not appear" +
@@ -471,6 +474,7 @@ WineStart startUnderWine(const Options& options, const fs::path& folder, const S
     r.program = processCpuSeconds(s.pid());
     const std::optional<pid_t> console = sessionProcess(s.pid(), "conhost.exe");
     if (console) r.console = processCpuSeconds(*console);
+    r.server = wine.serverCpuSeconds() - serverBefore;
     // The pid forked is the program's: the wine script and wine's loader exec in it.
     if (processName(s.pid()) != "vantor.exe")
         throw std::runtime_error("the process started is " + processName(s.pid()) +
@@ -483,22 +487,26 @@ WineStart startUnderWine(const Options& options, const fs::path& folder, const S
 
 }  // namespace
 
-void measureStartUpUnderWine(Report& report, const Options& options, const fs::path& game) {
+void measureStartUpUnderWine(Report& report, const Options& options, const WinePrefix& wine,
+                             const fs::path& game) {
     const fs::path engineSaves = engineSaveFolder(game);
-    std::vector<double> dos, engine, dosProgram, engineProgram, dosConsole, engineConsole;
+    std::vector<double> dos, engine, dosProgram, engineProgram, dosConsole, engineConsole,
+        dosServer, engineServer;
     for (int i = 0; i < options.runs; ++i) {
         // In turns, so that a slow moment of the machine falls on both alike.
         for (int k = 0; k < 2; ++k) {
             if ((i + k) % 2 == 1) {
-                const WineStart r = startUnderWine(options, engineSaves, engineSelection);
+                const WineStart r = startUnderWine(options, wine, engineSaves, engineSelection);
                 engine.push_back(r.wall);
                 engineProgram.push_back(r.program);
                 engineConsole.push_back(r.console);
+                engineServer.push_back(r.server);
             } else {
-                const WineStart r = startUnderWine(options, game, screens::selection);
+                const WineStart r = startUnderWine(options, wine, game, screens::selection);
                 dos.push_back(r.wall);
                 dosProgram.push_back(r.program);
                 dosConsole.push_back(r.console);
+                dosServer.push_back(r.server);
             }
         }
     }
@@ -516,8 +524,12 @@ void measureStartUpUnderWine(Report& report, const Options& options, const fs::p
                 "and of its console is in both; processor time to then: vantor.exe " +
                 fixed(median(engineProgram) * 1000, 1) + " ms over the engine's saves, " +
                 fixed(median(dosProgram) * 1000, 1) + " ms over the DOS game; conhost.exe " +
-                fixed(median(engineConsole) * 1000, 1) + " ms and " +
-                fixed(median(dosConsole) * 1000, 1) + " ms");
+                fixed(median(engineConsole) * 1000, 1) + " and " +
+                fixed(median(dosConsole) * 1000, 1) +
+                " ms; the wine server, which opens every "
+                "file for the program, " +
+                fixed(median(engineServer) * 1000, 1) + " and " +
+                fixed(median(dosServer) * 1000, 1) + " ms");
 }
 
 }  // namespace vantor::bench

@@ -22,9 +22,11 @@ void measureBaseEditor(Report& report, const Options& options, const std::filesy
 // Idle CPU at the soldier screen; Right in the soldier list; the automatic pass.
 void measureSoldierEditor(Report& report, const Options& options,
                           const std::filesystem::path& game);
-// Under wine (vantor.exe, --wine): the start-up over the engine's saves beside the DOS start-up
-// of the same program, medians of options.runs runs of each.
-void measureStartUpUnderWine(Report& report, const Options& options,
+class WinePrefix;
+
+// Under wine (vantor.exe, --wine, in the prefix `wine`): the start-up over the engine's saves
+// beside the DOS start-up of the same program, medians of options.runs runs of each.
+void measureStartUpUnderWine(Report& report, const Options& options, const WinePrefix& wine,
                              const std::filesystem::path& game);
 // Peak memory over a session that opens every screen, beside the trivial program's.
 void measureMemory(Report& report, const Options& options, const std::filesystem::path& game);

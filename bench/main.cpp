@@ -121,7 +121,7 @@ int run(int argc, char** argv) {
             throw std::runtime_error(options.program.string() + " is missing");
         fs::create_directories(options.work);
         const WinePrefix wine(options.work / "wine-prefix", options.work / "wine.log");
-        stage("start-up", [&] { measureStartUpUnderWine(report, options, game); });
+        stage("start-up", [&] { measureStartUpUnderWine(report, options, wine, game); });
         stage("engine pass", [&] {
             measureEnginePassUnderWine(report, options, wine, options.work / "engine", game);
         });
