@@ -516,7 +516,8 @@ void measureStartUpUnderWine(Report& report, const Options& options, const WineP
          "measured under wine)",
          fixed(median(engine) * 1000, 2) + " ms",
          fixed(median(dos) * 1000, 2) + " ms DOS start-up under wine",
-         fixed(ratio, 2) + "x (" + fixed((median(engine) - median(dos)) * 1000, 2) + " ms more)",
+         fixed(ratio, 2) + "x (" + (median(engine) >= median(dos) ? "+" : "") +
+             fixed((median(engine) - median(dos)) * 1000, 2) + " ms)",
          "<= 2x", ratio <= 2});
     report.note("start-up under wine: medians of " + std::to_string(options.runs) +
                 " runs of each, taken in turns; wall time from the fork of wine to the last byte "

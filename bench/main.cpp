@@ -14,8 +14,8 @@
 // step did not get the screen it waited for.
 //
 // --wine runs the Windows build under wine instead, in a prefix of its own (wine-prefix in the
-// work folder, made with wineboot once; wine's output in wine.log there), for the figures of
-// the engine's saves that can be measured there: the start-up over the engine's saves
+// work folder, made by wineboot the first time; wine's output in wine.log there), for the figures
+// of the engine's saves that can be measured there: the start-up over the engine's saves
 // ("start-up") and the automatic pass on an engine save ("engine pass"), each beside the same
 // program's DOS figure under wine.
 

@@ -67,7 +67,7 @@ fs::path wineLoader() {
     return onPath("wine");
 }
 
-WinePrefix::WinePrefix(const fs::path& prefix, const fs::path& log) {
+WinePrefix::WinePrefix(const fs::path& prefix, const fs::path& log) : log_(log) {
     fs::create_directories(prefix);
     ::setenv("WINEPREFIX", prefix.c_str(), 1);
     ::setenv("WINEDEBUG", "-all", 1);
@@ -77,34 +77,61 @@ WinePrefix::WinePrefix(const fs::path& prefix, const fs::path& log) {
     // Persistent (-p): a program started later finds it running, so that no figure holds the
     // start of a server. In the foreground (-f), so that its pid is the one forked here.
     server_ = start({onPath("wineserver").string(), "-f", "-p"}, log);
-    // It is ready once it has made its socket in its own folder, where it then works.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    for (;;) {
-        std::error_code error;
-        const fs::path folder =
-            fs::read_symlink("/proc/" + std::to_string(server_) + "/cwd", error);
-        if (!error && fs::exists(folder / "socket")) break;
-        int status = 0;
-        if (::waitpid(server_, &status, WNOHANG) == server_) {
-            server_ = -1;
-            throw std::runtime_error("the wine server ended at its start (" + log.string() + ")");
+    try {
+        // It is ready once it has made its socket in its own folder, where it then works.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            std::error_code error;
+            const fs::path folder =
+                fs::read_symlink("/proc/" + std::to_string(server_) + "/cwd", error);
+            if (!error && fs::exists(folder / "socket")) break;
+            int status = 0;
+            if (::waitpid(server_, &status, WNOHANG) == server_) {
+                server_ = -1;
+                throw std::runtime_error("the wine server ended at its start (" + log.string() +
+                                         ")");
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the wine server made no socket within 20 s");
+            std::this_thread::sleep_for(10ms);
         }
-        if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("the wine server made no socket within 20 s");
-        std::this_thread::sleep_for(10ms);
-    }
-    if (!fs::exists(prefix / "system.reg")) {
+        // Makes the prefix where it has not been made, and in any case starts wine's own
+        // processes of it (services.exe and the others), which the first program started would
+        // start otherwise, in the time of its figure.
         const pid_t boot = start({wineLoader().string(), "wineboot", "--init"}, log);
         int status = 0;
         if (::waitpid(boot, &status, 0) != boot || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             throw std::runtime_error("wineboot --init failed (" + log.string() + ")");
+    } catch (...) {
+        stop();  // no server and no wine process is left behind by a failed start
+        throw;
     }
 }
 
 WinePrefix::~WinePrefix() {
+    stop();
+}
+
+void WinePrefix::stop() {
     if (server_ <= 0) return;
-    ::kill(server_, SIGTERM);
-    ::waitpid(server_, nullptr, 0);
+    // Wine's own processes of the prefix (services.exe, winedevice.exe, ...) would outlive a
+    // server ended by a signal; `wineserver -k` ends them and then the server (this prefix's
+    // alone: WINEPREFIX is set).
+    try {
+        const pid_t stop = start({onPath("wineserver").string(), "-k"}, log_);
+        ::waitpid(stop, nullptr, 0);
+    } catch (const std::exception&) {
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (::waitpid(server_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(server_, SIGKILL);
+            ::waitpid(server_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    server_ = -1;
 }
 
 double WinePrefix::serverCpuSeconds() const {

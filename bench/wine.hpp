@@ -25,10 +25,10 @@ class WinePrefix {
   public:
     // Sets wine's environment for every program started from now on (the prefix, no debug
     // output, no display, no installers of Mono and Gecko), starts a wine server that stays
-    // until this object ends, and makes the prefix with `wineboot --init` where it has not been
-    // made. Wine's own output goes to `log`.
+    // until this object ends, and runs `wineboot --init` in it: it makes the prefix where it
+    // has not been made and starts wine's own processes of it. Wine's own output goes to `log`.
     WinePrefix(const std::filesystem::path& prefix, const std::filesystem::path& log);
-    // Ends the wine server started here (by its pid), and with it what still runs in the prefix.
+    // Ends every process of the prefix and the wine server started here (`wineserver -k`).
     ~WinePrefix();
     WinePrefix(const WinePrefix&) = delete;
     WinePrefix& operator=(const WinePrefix&) = delete;
@@ -37,6 +37,9 @@ class WinePrefix {
     double serverCpuSeconds() const;
 
   private:
+    void stop();
+
+    std::filesystem::path log_;
     pid_t server_ = -1;
 };
 
