@@ -65,7 +65,7 @@ bool holdsSavegameFolder(const std::string& path, const std::vector<std::string>
 bool holdsEngineSaves(const std::string& path) {
     try {
         const SaveFolder saves(files::pathOf(path));
-        return !listEngineSaveFiles(saves).empty();
+        return holdsEngineSaveFile(saves);
     } catch (const std::exception&) {
         return false;
     }

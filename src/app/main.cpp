@@ -72,7 +72,7 @@ bool holdsEngineSaves(const std::string& path) {
             if (!found || !found->empty()) return false;
         }
         const vantor::SaveFolder saves(vantor::files::pathOf(path));
-        if (!vantor::listEngineSaveFiles(saves).empty()) return true;
+        if (vantor::holdsEngineSaveFile(saves)) return true;
         // Or no save at all now, but backups of saves deleted or renamed since.
         const std::vector<std::string> kept = vantor::BackupStore(folder.get()).subjects();
         return std::any_of(kept.begin(), kept.end(),

@@ -49,7 +49,7 @@ void runProgram(TextConsole& console, const Interface& ui, SaveFolder& folder, S
         // there but cannot be read is reported as it is.
         if (error.code != FatalError::kPathNotFound) throw;
         // No savegame folders, but the engine's saves: the run works on those.
-        if (folder.inGameFolder() && !listEngineSaveFiles(folder).empty()) {
+        if (folder.inGameFolder() && holdsEngineSaveFile(folder)) {
             return runEngineSaves(console, ui, folder, state);
         }
         throw NotInGameFolder(error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "fatal/fatal_error.hpp"
 #include "savefolder/file_system.hpp"
@@ -22,6 +23,24 @@ bool isSingleFile(const files::FileInfo& info) {
     return info.kind == files::Kind::file && info.links == 1;
 }
 
+// Calls `found` with each file listEngineSaveFiles lists, in the folder's own order, until it
+// returns false.
+template <class Found>
+void eachEngineSaveFile(const SaveFolder& folder, std::source_location where, Found found) {
+    const int current = folder.currentFolderDescriptor();
+    const std::optional<std::vector<std::string>> names = files::listFolder(current);
+    if (!names) {
+        throw FatalError(FatalError::kAccess, static_cast<int>(where.line()),
+                         std::string("cannot list the folder: ") + std::strerror(errno));
+    }
+    for (const std::string& name : *names) {
+        if (name.front() == '.' || !hasEngineSaveName(name)) continue;
+        files::FileInfo info;
+        if (!files::entryInfo(current, name, info) || !isSingleFile(info)) continue;
+        if (!found(ListedSaveFile{name, static_cast<std::uint64_t>(info.size)})) return;
+    }
+}
+
 }  // namespace
 
 bool hasEngineSaveName(std::string_view name) {
@@ -30,22 +49,23 @@ bool hasEngineSaveName(std::string_view name) {
 
 std::vector<ListedSaveFile> listEngineSaveFiles(const SaveFolder& folder,
                                                 std::source_location where) {
-    const int current = folder.currentFolderDescriptor();
-    const std::optional<std::vector<std::string>> names = files::listFolder(current);
-    if (!names) {
-        throw FatalError(FatalError::kAccess, static_cast<int>(where.line()),
-                         std::string("cannot list the folder: ") + std::strerror(errno));
-    }
     std::vector<ListedSaveFile> found;
-    for (const std::string& name : *names) {
-        if (name.front() == '.' || !hasEngineSaveName(name)) continue;
-        files::FileInfo info;
-        if (!files::entryInfo(current, name, info) || !isSingleFile(info)) continue;
-        found.push_back({name, static_cast<std::uint64_t>(info.size)});
-    }
+    eachEngineSaveFile(folder, where, [&](ListedSaveFile file) {
+        found.push_back(std::move(file));
+        return true;
+    });
     std::sort(found.begin(), found.end(),
               [](const ListedSaveFile& a, const ListedSaveFile& b) { return a.name < b.name; });
     return found;
+}
+
+bool holdsEngineSaveFile(const SaveFolder& folder, std::source_location where) {
+    bool any = false;
+    eachEngineSaveFile(folder, where, [&](const ListedSaveFile&) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 std::optional<std::string> readFileStart(const SaveFolder& folder, std::string_view name,

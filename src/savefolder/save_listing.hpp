@@ -32,6 +32,11 @@ bool hasEngineSaveName(std::string_view name);
 std::vector<ListedSaveFile> listEngineSaveFiles(
     const SaveFolder& folder, std::source_location where = std::source_location::current());
 
+// True when listEngineSaveFiles would list a file: it stops at the first, so that asking costs
+// one look at a file where the list looks at each (a file look is slow on Windows).
+bool holdsEngineSaveFile(const SaveFolder& folder,
+                         std::source_location where = std::source_location::current());
+
 // Up to `count` bytes from the start of the file `name` of the current folder, fewer when the
 // file is shorter. Nothing when the name is no longer a plain file of one name (removed, or
 // replaced by a link or something special since it was listed) or cannot be read: the caller

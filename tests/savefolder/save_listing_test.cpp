@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/engine_save_folder.hpp"
+#include "support/file_double.hpp"
 #include "support/file_faults.hpp"
 
 namespace vantor {
@@ -45,6 +46,44 @@ TEST(SaveListing, AnEmptyFolderListsNothing) {
     EngineSaveFolder saves;
     SaveFolder folder(saves.path());
     EXPECT_TRUE(listEngineSaveFiles(folder).empty());
+}
+
+TEST(SaveListing, HoldsASaveExactlyWhenTheListWouldShowOne) {
+    EngineSaveFolder saves;
+    SaveFolder folder(saves.path());
+    EXPECT_FALSE(holdsEngineSaveFile(folder));
+    // Nothing here is listed: a hidden save, a folder, a note and (where this system makes
+    // them) a link, a FIFO and a file of two names.
+    saves.write(".hidden.sav", "x");
+    saves.write("notes.txt", "x");
+    saves.write("twice.sav", "x");
+    fs::create_hard_link(saves.path() / "twice.sav", saves.path() / "again.sav");
+    fs::create_directory(saves.path() / "folder.sav");
+    test::makeSymlink(saves.path() / "notes.txt", saves.path() / "link.sav");
+    test::makeFifo(saves.path() / "pipe.sav");
+    EXPECT_TRUE(listEngineSaveFiles(folder).empty());
+    EXPECT_FALSE(holdsEngineSaveFile(folder));
+    saves.write("game.sav", "x");
+    EXPECT_TRUE(holdsEngineSaveFile(folder));
+}
+
+TEST(SaveListing, AskingWhetherThereIsASaveLooksAtOneFileOfMany) {
+    EngineSaveFolder saves;
+    for (int i = 1; i <= 20; ++i) saves.write("save" + std::to_string(i) + ".sav", "x");
+    SaveFolder folder(saves.path());
+    test::FileDouble calls;
+    const auto looks = [&] {
+        std::size_t count = 0;
+        for (const test::FileCall& call : calls.calls())
+            count += call.call == "entryInfo" ? 1u : 0u;
+        calls.clear();
+        return count;
+    };
+    EXPECT_TRUE(holdsEngineSaveFile(folder));
+    EXPECT_EQ(looks(), 1u);
+    // The list itself looks at each.
+    EXPECT_EQ(listEngineSaveFiles(folder).size(), 20u);
+    EXPECT_EQ(looks(), 20u);
 }
 
 TEST(SaveListing, ReadsTheStartOfAFileAndNeverThroughALink) {
