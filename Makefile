@@ -67,12 +67,17 @@ bench: all
 # The figures of the engine's saves that can be measured under wine, for the Windows build:
 # vantor-bench (the Linux program of `make bench`) drives $(WINBUILD)/vantor.exe in a console
 # of wine's on a pseudo-terminal, in a wine prefix of its own ($(BUILD)/bench-work/wine-prefix,
-# made once). It needs what `make bench` and `make windows` need, and wine.
+# made once); then the engine bench built for Windows (vantor-engine-bench.exe) runs in the
+# same prefix. It needs what `make bench` and `make windows` need, and wine.
+WINE_BENCH = env -u DISPLAY -u WAYLAND_DISPLAY WINEDEBUG=-all \
+	WINEPREFIX=$(abspath $(BUILD))/bench-work/wine-prefix
 windows-bench: BENCH = ON
 windows-bench: all windows
 	cmake --build $(BUILD) -j $(JOBS) --target vantor-bench
+	cmake --build $(WINBUILD) -j $(JOBS) --target vantor-engine-bench
 	$(BUILD)/vantor-bench --wine $(WINBUILD)/vantor.exe
-# The engine bench built for Windows (vantor-engine-bench.exe) runs under wine here.
+	$(WINE_BENCH) wine $(WINBUILD)/vantor-engine-bench.exe; status=$$?; \
+		$(WINE_BENCH) wineserver -k 2>/dev/null; exit $$status
 
 # Builds the whole-program fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) in build-fuzz and runs it for FUZZ_SECONDS seconds, starting from the seed corpus
