@@ -4,12 +4,12 @@
 // edit's splice against a copy of the file's bytes (goal: at most 2x), and the peak memory of
 // opening and editing against the file's size (goal: below 4x); then the same through the
 // savegame interface on a file in a temporary folder: opening it to the main menu's needs (the
-// file read, parsed, the bases listed) against the bare parse, saving a store change (compared
-// with the file, its new bytes read back and held to the change, a temporary file, fsync,
-// rename, the folder's fsync), less the write check that it holds (the new bytes read back and
-// held to the save as read, timed alone and shown beside an open), against copying the file to
-// a new one with an fsync (goal: at most 2x), and the peak memory of both. Printed, never
-// asserted.
+// file read, parsed, the bases listed) against the bare parse; the write check a save makes
+// (its new bytes read back and held to the save as read, timed alone and shown beside an
+// open); the save's write, timed alone (the file compared with what was read, a temporary
+// file, fsync, rename, the folder's fsync, the lock taken again), against copying the file to
+// a new one made durable (goal: at most 2x); a whole store save beside its check and its write;
+// and the peak memory of both. Printed, never asserted.
 //   vantor-engine-bench
 // Built for Windows too (vantor-engine-bench.exe, `make windows-bench` runs it under wine),
 // where the two peaks are measured in a fresh process of this program (--child) instead of a
@@ -47,6 +47,7 @@
 #include "savefolder/backup_guard.hpp"
 #include "savefolder/file_system.hpp"
 #include "savefolder/save_folder.hpp"
+#include "savefolder/whole_file.hpp"
 #include "support/engine_save_writer.hpp"
 #include "support/game_folder.hpp"
 
@@ -112,6 +113,13 @@ std::vector<std::pair<std::string, std::int64_t>> storeChange() {
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
+    std::ifstream(path, std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // The resident size of this process and its peak so far, in bytes.
@@ -338,10 +346,28 @@ void interfaceFigures(const std::string& bytes, double bare) {
                 open / bare, "3x");
     std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "write check vs interface open", check,
                 open, check / open, "-");
-    std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "save less its check vs copy", save - check,
-                copy, (save - check) / copy, "2x");
-    // The open save holds its lock until it is closed: the child's open would find it taken.
+    // The open save holds its lock until it is closed: the child's open would find it taken,
+    // and the save's write alone below takes it as the save does.
     savegame.reset();
+    // What a save does beside its check, timed alone: the file compared with what was read,
+    // the new bytes to a temporary file made durable, the rename, the folder made durable,
+    // the editor's lock let go and taken again; each run writes the other of two texts.
+    vantor::SaveLock lock;
+    lock.take(folder, "bench.sav");
+    std::string current = readFile(folderPath / "bench.sav");
+    std::string next =
+        vantor::applySplices(current, *vantor::storeEdit(*read.save, 0, storeChange()));
+    const double write = fastest([&] {
+        vantor::FileStamp stamp;
+        if (!vantor::replaceWholeFile(folder, "bench.sav", current, next, &stamp, &lock))
+            std::abort();
+        std::swap(current, next);
+    });
+    lock.release();
+    std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "save's write vs durable copy", write, copy,
+                write / copy, "2x");
+    std::printf("  %-32s %8.2fms %8.2fms %7.2fx %5s\n", "save vs its check and write", save,
+                check + write, save / (check + write), "-");
     const double peak = inChild([&] { return interfacePeakTenths(folderPath, bytes.size()); },
                                 folderPath, "interface-peak " + std::to_string(bytes.size()));
     std::printf("  %-32s %10s %10s %7.1fx %5s\n", "interface peak vs file size", "", "", peak,
@@ -385,13 +411,6 @@ double openPeak(const std::string& bytes) {
 // This program run again by inChild() on Windows, in the folder of its files: `open-peak` (the
 // save peak.sav) or `interface-peak SIZE` (the save bench.sav of SIZE bytes).
 #ifdef _WIN32
-std::string readFile(const std::filesystem::path& path) {
-    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
-    std::ifstream(path, std::ios::binary)
-        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
 int child(const std::string& measure, const char* size) {
     const std::filesystem::path here = std::filesystem::current_path();
     if (measure == "open-peak")
