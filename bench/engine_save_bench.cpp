@@ -351,12 +351,12 @@ void interfaceFigures(const std::string& bytes, double bare) {
     savegame.reset();
     // What a save does beside its check, timed alone: the file compared with what was read,
     // the new bytes to a temporary file made durable, the rename, the folder made durable,
-    // the editor's lock let go and taken again; each run writes the other of two texts.
+    // the editor's lock let go and taken again; each run writes the other of the two texts.
     vantor::SaveLock lock;
     lock.take(folder, "bench.sav");
     std::string current = readFile(folderPath / "bench.sav");
-    std::string next =
-        vantor::applySplices(current, *vantor::storeEdit(*read.save, 0, storeChange()));
+    // The save holds the last store save's text; the other is the save as generated.
+    std::string next = bytes;
     const double write = fastest([&] {
         vantor::FileStamp stamp;
         if (!vantor::replaceWholeFile(folder, "bench.sav", current, next, &stamp, &lock))
