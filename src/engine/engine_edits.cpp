@@ -197,19 +197,30 @@ void flowListSplices(std::string_view bytes, const std::vector<ByteSpan>& chunks
         std::vector<std::string> all;
         for (const std::vector<std::string>& texts : before)
             all.insert(all.end(), texts.begin(), texts.end());
-        // Every entry goes, and a separator after the last (YAML allows `{a: 1, }`) with them;
-        // a comment after the last stays, and the new entries end with a separator before it.
+        // Every entry goes. What follows the last (a separator, as YAML allows `{a: 1, }`, a
+        // comment, the line break before the bracket) stays after the new entries; with no new
+        // entry a separator there goes too, since `{, }` is no collection.
         if (count == 0) {
             splices.push_back({{inner.begin, inner.begin}, joined(all)});
             return;
         }
-        const std::size_t hash = textOf(bytes, {chunks[count - 1].end, inner.end}).find('#');
-        if (hash == std::string_view::npos) {
-            splices.push_back({{chunks[0].begin, inner.end}, joined(all)});
-            return;
+        std::size_t begin = chunks[0].begin, end = chunks[count - 1].end;
+        if (all.empty()) {
+            // The first entry's line goes with it where it stood on a line of its own.
+            std::size_t from = begin;
+            while (from > inner.begin && (bytes[from - 1] == ' ' || bytes[from - 1] == '\t'))
+                --from;
+            if (from > inner.begin && bytes[from - 1] == '\n') {
+                begin = from - 1;
+                if (begin > inner.begin && bytes[begin - 1] == '\r') --begin;
+            }
+            std::size_t at = end;
+            while (at < inner.end &&
+                   std::string_view(" \t\r\n").find(bytes[at]) != std::string_view::npos)
+                ++at;
+            if (at < inner.end && bytes[at] == ',') end = at + 1;
         }
-        splices.push_back({{chunks[0].begin, chunks[count - 1].end + hash},
-                           all.empty() ? std::string(" ") : joined(all) + ", "});
+        splices.push_back({{begin, end}, joined(all)});
         return;
     }
     // The removed entries at the end go with the separator before them; new entries placed

@@ -251,6 +251,55 @@ TEST(EngineEdits, StoreKeepsACommentAfterTheLastEntryOfAFlowMap) {
     }
 }
 
+// Every entry of a flow map replaced or removed: what follows the last entry (a separator, the
+// line break before the bracket) stays where it was; only a separator with no entry before it
+// goes, since `{, }` is no map.
+TEST(EngineEdits, ReplacingEveryEntryOfAFlowMapKeepsWhatFollowsIt) {
+    const struct {
+        const char* name;
+        const char* items;
+        std::vector<std::pair<std::string, std::int64_t>> counts;
+        const char* expected;
+    } cases[] = {
+        {"one line",
+         "{STR_GAS_CANNON: 1}",
+         {{"STR_GAS_CANNON", 0}, {"STR_ZRBITE", 2}},
+         "{STR_ZRBITE: 2}"},
+        {"a separator after the last",
+         "{STR_GAS_CANNON: 1, }",
+         {{"STR_GAS_CANNON", 0}, {"STR_ZRBITE", 2}},
+         "{STR_ZRBITE: 2, }"},
+        {"the bracket on a line of its own",
+         "{\n      STR_GAS_CANNON: 1\n    }",
+         {{"STR_GAS_CANNON", 0}, {"STR_ZRBITE", 2}},
+         "{\n      STR_ZRBITE: 2\n    }"},
+        {"every entry removed, a separator after the last",
+         "{STR_GAS_CANNON: 1, }",
+         {{"STR_GAS_CANNON", 0}},
+         "{ }"},
+        {"every entry removed, the bracket on a line of its own",
+         "{\n      STR_GAS_CANNON: 1,\n    }",
+         {{"STR_GAS_CANNON", 0}},
+         "{\n    }"},
+        {"every entry removed, lines ending in CR LF",
+         "{ # the store\r\n      STR_GAS_CANNON: 1\r\n    }",
+         {{"STR_GAS_CANNON", 0}},
+         "{ # the store\r\n    }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string start =
+            "name: a\ntime: {second: 1}\nmods: [xcom2]\n---\nfunds: [1]\nbases:\n  - name: b\n"
+            "    items: ";
+        const std::string original = start + c.items + "\n    lon: 1\n";
+        const EngineSave save = opened(original);
+        const std::optional<std::vector<EngineSplice>> splices = storeEdit(save, 0, c.counts);
+        ASSERT_TRUE(splices);
+        EXPECT_EQ(applySplices(original, *splices), start + c.expected + "\n    lon: 1\n");
+        EXPECT_TRUE(engineEditedSave(save, *splices));
+    }
+}
+
 // The last line of a file without a line ending: a new line after it gets one before it.
 TEST(EngineEdits, InsertsAfterALastLineWithoutLineEnding) {
     const std::string original =
