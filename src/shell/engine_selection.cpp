@@ -8,6 +8,8 @@
 #include "console/keys.hpp"
 #include "console/number_text.hpp"
 #include "engine/engine_savegame.hpp"
+#include "fatal/fatal_error.hpp"
+#include "savegame/file_in_use.hpp"
 #include "shell/selection_screen.hpp"
 
 namespace vantor {
@@ -151,7 +153,23 @@ EngineChoice chooseEngineSave(TextConsole& console, const Texts& texts, SaveFold
             showRefusal(console, texts, chosen.fileName, chosen.refusal(), chosen.readFailed);
             continue;
         }
-        EngineSavegameOpen opened = openEngineSavegame(folder, chosen.fileName);
+        EngineSavegameOpen opened;
+        try {
+            opened = openEngineSavegame(folder, chosen.fileName);
+        } catch (const FileInUse& busy) {
+            // A restore by another copy of the program holds it now: the list stays.
+            console.printLineAt(18, 8,
+                                cut(cp437::fromUtf8(busy.fileName), kTitleWidth) +
+                                    std::string(texts.otherProgram.fileInUse.text));
+            console.awaitSpace();
+            continue;
+        } catch (const FatalError&) {
+            // Gone since the list was read, or no plain file of one name now (a link put in its
+            // place is never followed): refused as a file that cannot be read, and the list
+            // stays for another choice.
+            showRefusal(console, texts, chosen.fileName, EngineRefusal::notAnEngineSave, true);
+            continue;
+        }
         if (opened.refusal != EngineRefusal::none || !opened.savegame) {
             showRefusal(console, texts, chosen.fileName, opened.refusal, false);
             continue;

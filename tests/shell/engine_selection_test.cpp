@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "engine/engine_save.hpp"
 #include "shell/engine_catalog.hpp"
 #include "support/engine_save_folder.hpp"
+#include "support/file_double.hpp"
+#include "support/file_faults.hpp"
 #include "support/file_tree.hpp"
 #include "support/golden_screen.hpp"
 #include "support/interfaces.hpp"
@@ -39,10 +45,12 @@ struct EngineSelection {
     bool returned = false;
     bool chosen = false;
     std::size_t page = 0;
+    std::function<void()> afterTheList;  // what another program does while the list is shown
 
     void run(Language language = Language::german) {
         SaveFolder folder(saves.path());
         catalog = scanEngineSaves(folder);
+        if (afterTheList) afterTheList();
         try {
             const Interface& ui =
                 language == Language::english ? test::englishUi() : test::germanUi();
@@ -235,6 +243,65 @@ TEST(EngineSelectionScreen, RefusedSavesSayWhyAndWriteNothing) {
         EXPECT_EQ(s.text(21, 8, 39), "Nothing has been changed. (press SPACE)");
         EXPECT_EQ(test::fileTree(s.saves.path()), before);
     }
+}
+
+// The save chosen is no longer what the list read: gone, a link in its place, or held by a
+// restore of another copy of the program. Each is refused on the screen, nothing is written,
+// and after SPACE the list stays for another choice.
+TEST(EngineSelectionScreen, ASaveChangedSinceTheListIsRefusedAndTheListStays) {
+    std::optional<test::FileDouble> calls;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        std::string firstLine;
+        std::string why;
+    } cases[] = {
+        {"gone", [](const fs::path& folder) { fs::remove(folder / "x.sav"); },
+         "The file x.sav cannot be read:", "It cannot be read."},
+        {"a link in its place",
+         [](const fs::path& folder) {
+             fs::rename(folder / "x.sav", folder / "elsewhere");
+             test::symlinkOrNotMade(folder / "elsewhere", folder / "x.sav");
+         },
+         "The file x.sav cannot be read:", "It cannot be read."},
+        {"held by a restore",
+         [&](const fs::path&) {
+             calls.emplace();
+             calls->fail("lockFile", "x.sav", EWOULDBLOCK);
+         },
+         "x.sav is in use by another program (press SPACE)", ""},
+    };
+    test::SkippedCases skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Once to the refusal, once on to the other save (the second of the list, the older).
+        for (const bool onToTheOther : {false, true}) {
+            EngineSelection s;
+            s.saves.writeSave("x.sav", datedEngineSave("Chosen", 5));
+            s.saves.writeSave("y.sav", datedEngineSave("Other", 4));
+            std::map<std::string, std::string> before;
+            s.afterTheList = [&] {
+                c.change(s.saves.path());
+                before = test::fileTree(s.saves.path());
+            };
+            s.keys.enter("1");
+            if (onToTheOther) s.keys.press(" ").enter("2");
+            const bool made = skipped.made(c.name, [&] { s.run(Language::english); });
+            calls.reset();
+            if (!made) break;
+            EXPECT_EQ(test::fileTree(s.saves.path()), before);
+            if (onToTheOther) {
+                EXPECT_TRUE(s.returned && s.chosen);
+                continue;
+            }
+            ASSERT_FALSE(s.returned);
+            EXPECT_EQ(s.text(18, 8, static_cast<int>(c.firstLine.size())), c.firstLine);
+            if (!c.why.empty()) {
+                EXPECT_EQ(s.text(19, 8, static_cast<int>(c.why.size())), c.why);
+            }
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped.text();
 }
 
 TEST(EngineSelectionScreen, SpaceGoesBackToTheListAndZeroEnds) {
