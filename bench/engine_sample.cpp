@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/engine_soldiers.hpp"
+#include "soldiers/soldier_edits.hpp"
 
 namespace vantor::bench {
 
@@ -15,17 +16,8 @@ std::string engineSampleSave(test::EngineStyle style) {
     return test::engineSaveBytes(sample);
 }
 
-SoldierChange bestChange() {
-    SoldierChange best;
-    best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
-    best.rank = kHighestRank;
-    best.woundRecovery = best.courage = 0;
-    best.armour = kHighestArmour;
-    return best;
-}
-
 std::vector<EngineSplice> automaticPassSplices(const EngineSave& save) {
-    const SoldierChange best = bestChange();
+    const SoldierChange best = maximiseEdit(EditValues{});
     const std::vector<EngineSoldierPlace> places = engineSoldierPlaces(save);
     std::vector<EngineSoldierChange> changes;
     for (std::size_t i = 0; i < places.size(); ++i) {

@@ -17,9 +17,6 @@ inline constexpr std::size_t kEngineSampleBytes = 5 * 1024 * 1024;
 
 std::string engineSampleSave(test::EngineStyle style);
 
-// What the automatic pass sets on every soldier: the editor's highest values.
-SoldierChange bestChange();
-
 // The splices of the automatic pass over every soldier of `save` (the dead revived), with what
 // each means; a refused pass throws.
 std::vector<EngineSplice> automaticPassSplices(const EngineSave& save);

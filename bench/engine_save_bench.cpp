@@ -48,6 +48,7 @@
 #include "savefolder/file_system.hpp"
 #include "savefolder/save_folder.hpp"
 #include "savefolder/whole_file.hpp"
+#include "soldiers/soldier_edits.hpp"
 #include "support/engine_save_writer.hpp"
 #include "support/game_folder.hpp"
 
@@ -301,7 +302,8 @@ double interfacePassCpu(const std::filesystem::path& folderPath, const std::stri
     for (int index = 0;; ++index) {
         const vantor::SoldierSlot slot = savegame->soldierAt(index);
         if (slot.kind == vantor::SoldierSlot::Kind::end) break;
-        if (!savegame->changeSoldier(index, slot.soldier, vantor::bench::bestChange()))
+        if (!savegame->changeSoldier(index, slot.soldier,
+                                     vantor::maximiseEdit(vantor::EditValues{})))
             std::abort();
     }
     if (!savegame->makeDurable()) std::abort();

@@ -53,7 +53,7 @@ endif()
 # its libFuzzer target.
 add_library(vantor_enginefuzz STATIC ${fuzz_in_all} ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_save_check.cpp)
 target_include_directories(vantor_enginefuzz PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(vantor_enginefuzz PUBLIC vantor_engine vantor_quickedits)
+target_link_libraries(vantor_enginefuzz PUBLIC vantor_engine vantor_quickedits vantor_soldiers)
 add_executable(vantor-engine-fuzz-seeds ${fuzz_in_all}
     ${PROJECT_SOURCE_DIR}/fuzz/engine/engine_seed_writer.cpp)
 target_link_libraries(vantor-engine-fuzz-seeds PRIVATE vantor_testsupport)

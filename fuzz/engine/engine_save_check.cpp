@@ -11,20 +11,11 @@
 #include "engine/engine_soldiers.hpp"
 #include "fatal/fatal_error.hpp"
 #include "quickedits/quick_edits.hpp"
+#include "soldiers/soldier_edits.hpp"
 
 namespace vantor::fuzz {
 
 namespace {
-
-// What the automatic pass sets on every soldier: the highest values the editor allows.
-SoldierChange bestChange() {
-    SoldierChange best;
-    best.msSkill = best.msStrength = best.primaryStats = kMaxStatValue;
-    best.rank = kHighestRank;
-    best.woundRecovery = best.courage = 0;
-    best.armour = kHighestArmour;
-    return best;
-}
 
 // The save an edit makes, as the write check reads it back: nothing where the check refuses
 // the edit (then nothing would be written), which `everyEditMade` counts as a failure.
@@ -126,7 +117,8 @@ std::string checkEdits(const EngineSave& save, std::string_view bytes, bool ever
     }
     // The automatic pass over every soldier: refused, or every one alive with the best values.
     if (failure.empty()) {
-        const SoldierChange best = bestChange();
+        // What the automatic pass sets on every soldier: the highest values the editor allows.
+        const SoldierChange best = maximiseEdit(EditValues{});
         std::vector<EngineSoldierChange> pass;
         for (int i = 0; engineSoldierSlot(save, i).kind == SoldierSlot::Kind::soldier; ++i) {
             pass.push_back({i, engineSoldierSlot(save, i).soldier, best});
@@ -197,7 +189,7 @@ std::string checkThrough(Savegame& savegame, const std::filesystem::path& path) 
     // The automatic pass as the soldier editor makes it: the changes held, the list shown as
     // they make it, then one write; what the file holds then is that list.
     savegame.openSoldiers();
-    const SoldierChange best = bestChange();
+    const SoldierChange best = maximiseEdit(EditValues{});
     bool refused = false;
     int index = 0;
     for (; !refused; ++index) {
